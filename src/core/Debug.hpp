@@ -1,0 +1,60 @@
+// The program's one log: a text file rewritten on every run, one line per event,
+// stamped with the local time, a level tag and the bare name of the class that logged.
+// Depends on the standard library only. The clock and the output stream are seams for tests.
+#pragma once
+
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <typeinfo>
+
+enum LogLevel
+{
+    Info = 0,
+    Warning = 1,
+    Error = 2
+};
+
+namespace detail
+{
+// "GameObjectManager" from the compiler's name for a pointer to the class (which works for
+// classes only declared), with the pointer mark, namespaces and template arguments cut off.
+std::string bareClassName(const char* mangledName);
+std::string formatLogLine(const std::string& className, const std::string& message, int level);
+} // namespace detail
+
+class Debug
+{
+public:
+    using Clock = std::function<std::tm()>;
+
+    static bool init();
+
+    template <class T>
+    static void log(std::string message, int level)
+    {
+        write(formatLine<T>(std::move(message), level));
+    }
+
+    template <class T>
+    static std::string formatLine(std::string message, int level)
+    {
+        return detail::formatLogLine(detail::bareClassName(typeid(T*).name()), message, level);
+    }
+
+    // Closes the log at shut-down; a failed close leaves the stream in its fail state.
+    static void close();
+
+    // Test seams: the local time used for stamps (nullptr restores the real clock), and
+    // a stream that receives the lines instead of the log file (nullptr restores the file).
+    static void setClock(Clock clock);
+    static void setOutput(std::ostream* output);
+    static std::tm now();
+
+    static std::string logDirectory;
+    static std::ofstream logFile;
+
+private:
+    static void write(const std::string& line);
+};

@@ -1,0 +1,120 @@
+#include "core/Game.hpp"
+
+#include "core/Debug.hpp"
+#include "core/GuiManager.hpp"
+#include "gui/Gui.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsManager.hpp"
+#include "rendering/RenderManager.hpp"
+#include "resources/AssetManager.hpp"
+#include "settings/SettingsManager.hpp"
+#include "states/GameState.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/States.hpp"
+
+#include <SFML/Window/Event.hpp>
+
+void Game::run()
+{
+    if (!init())
+        return;
+    while (window.isOpen())
+        frame();
+    shutdown();
+}
+
+bool Game::init()
+{
+    if (!Debug::init())
+        return false;
+
+    settingsManager = &SettingsManager::getInstance();
+    if (!settingsManager->load())
+        return false;
+
+    const auto style = settingsManager->getFullscreen() ? sf::Style::Fullscreen : sf::Style::Default;
+    window.create(sf::VideoMode(static_cast<unsigned>(settingsManager->width),
+                                static_cast<unsigned>(settingsManager->height), 32),
+                  "Torvane", style, sf::ContextSettings());
+    window.setFramerateLimit(static_cast<unsigned>(settingsManager->frameRateLimit));
+
+    guiManager = &GuiManager::getInstance();
+    guiManager->createGui(window);
+
+    gameObjectManager = &GameObjectManager::getInstance();
+
+    inputManager = &InputManager::getInstance();
+    if (!inputManager->init())
+        return false;
+
+    physicsManager = &PhysicsManager::getInstance();
+    renderManager = &RenderManager::getInstance();
+    updateManager = &UpdateManager::getInstance();
+
+    assetManager = &AssetManager::getInstance();
+    if (!assetManager->init(this))
+        return false;
+
+    for (const auto& object : gameObjectManager->getGameObjects())
+        for (const auto& component : object->getComponents())
+            if (!component->init())
+                return false;
+
+    gameStateManager = &GameStateManager::getInstance();
+    gameStateManager->game = this;
+    gameStateManager->currentState = gameStateManager->mainMenuState;
+    return gameStateManager->currentState->init(this);
+}
+
+void Game::processEvents()
+{
+    sf::Event event;
+    while (window.pollEvent(event))
+    {
+        if (event.type == sf::Event::Closed)
+            window.close();
+        else if (event.type == sf::Event::Resized)
+            window.setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width),
+                                                  static_cast<float>(event.size.height))));
+        // A copy keeps the GUI alive even if a callback replaces it.
+        const auto gui = guiManager->getGui();
+        if (gui)
+            gui->handleEvent(event);
+    }
+}
+
+void Game::frame()
+{
+    processEvents();
+    frameTime = clock.restart();
+    deltaTime = frameTime.asSeconds();
+    inputManager->update();
+    advancePhysics(*physicsManager, deltaTime);
+    updateManager->updateActive(deltaTime);
+    // Hold the state: its update may switch to another one.
+    const auto state = gameStateManager->currentState;
+    state->update(deltaTime);
+    render();
+}
+
+void Game::render()
+{
+    window.clear(sf::Color(0, 0, 0, 255));
+    renderManager->draw(window);
+    const auto gui = guiManager->getGui();
+    if (gui)
+        gui->draw();
+    window.display();
+}
+
+void Game::shutdown()
+{
+    Debug::log<Game>("Shutdown", Info);
+    settingsManager->save();
+    for (const auto& object : gameObjectManager->getGameObjects())
+        object->clearComponents();
+    Debug::close();
+}

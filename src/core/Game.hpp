@@ -1,0 +1,47 @@
+// The application: owns the window and the frame clock, runs start-up, the frame loop and
+// shut-down. The manager pointers are not owned; the managers are process-wide singletons.
+#pragma once
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Time.hpp>
+
+class AssetManager;
+class GameObjectManager;
+class GameStateManager;
+class GuiManager;
+class InputManager;
+class PhysicsManager;
+class RenderManager;
+class SettingsManager;
+class UpdateManager;
+
+class Game
+{
+public:
+    void run();
+    bool init();
+    void render();
+    void shutdown();
+
+    sf::RenderWindow& getWindow() { return window; }
+    float getDeltaTime() const { return deltaTime; }
+
+private:
+    void processEvents();
+    void frame();
+
+    sf::RenderWindow window;
+    sf::Clock clock;
+    sf::Time frameTime;
+    float deltaTime = 0.f;
+    AssetManager* assetManager = nullptr;
+    GameObjectManager* gameObjectManager = nullptr;
+    GameStateManager* gameStateManager = nullptr;
+    InputManager* inputManager = nullptr;
+    PhysicsManager* physicsManager = nullptr;
+    RenderManager* renderManager = nullptr;
+    SettingsManager* settingsManager = nullptr;
+    UpdateManager* updateManager = nullptr;
+    GuiManager* guiManager = nullptr;
+};

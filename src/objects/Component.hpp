@@ -1,0 +1,23 @@
+// Base of every component: a piece of behaviour, drawing or physics attached to one GameObject.
+#pragma once
+
+#include <memory>
+
+class GameObject;
+
+class Component
+{
+public:
+    // The component shares ownership of its owner, and the owner of its components: the cycle
+    // is broken only at shut-down, when Game empties every object's component list.
+    explicit Component(std::shared_ptr<GameObject> owner);
+    virtual ~Component();
+
+    virtual bool init();
+    virtual void update(float deltaTime);
+
+    const std::shared_ptr<GameObject>& getOwner() const { return owner; }
+
+protected:
+    std::shared_ptr<GameObject> owner;
+};

@@ -1,0 +1,55 @@
+// A thing in the world: a transform with an id, type flags, a name, an active flag,
+// a spawn position and an ordered list of components.
+#pragma once
+
+#include "objects/Component.hpp"
+
+#include <SFML/Graphics/Transformable.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class GameObject : public sf::Transformable
+{
+public:
+    GameObject(std::string name, std::uint32_t type);
+    GameObject(std::string name, std::uint32_t type, sf::Vector2f position);
+
+    void addComponent(std::shared_ptr<Component> component);
+
+    // The first component whose dynamic class is T or derives from it; empty when none is.
+    template <class T>
+    std::shared_ptr<T> getComponent() const
+    {
+        for (const auto& component : components)
+            if (auto match = std::dynamic_pointer_cast<T>(component))
+                return match;
+        return nullptr;
+    }
+
+    void setActive(bool value) { active = value; }
+    // Back to the spawn state a match starts from.
+    void reset();
+    // Releases the components; shut-down calls it to break the object-component cycles.
+    void clearComponents() { components.clear(); }
+
+    std::int32_t getId() const { return id; }
+    std::uint32_t getType() const { return type; }
+    bool hasType(std::uint32_t flags) const { return (type & flags) != 0; }
+    const std::string& getName() const { return name; }
+    bool isActive() const { return active; }
+    sf::Vector2f getSpawnPosition() const { return spawnPosition; }
+    const std::vector<std::shared_ptr<Component>>& getComponents() const { return components; }
+
+private:
+    static std::int32_t nextId;
+
+    std::int32_t id;
+    std::uint32_t type;
+    std::string name;
+    bool active = false;
+    sf::Vector2f spawnPosition;
+    std::vector<std::shared_ptr<Component>> components;
+};

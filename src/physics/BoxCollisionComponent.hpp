@@ -1,0 +1,26 @@
+// An axis-aligned box collider; position is its top-left corner in world coordinates.
+#pragma once
+
+#include "physics/CollisionComponent.hpp"
+
+#include <SFML/Graphics/RectangleShape.hpp>
+
+class BoxCollisionComponent : public CollisionComponent
+{
+public:
+    BoxCollisionComponent(bool isTrigger, sf::Vector2f size, std::shared_ptr<GameObject> owner,
+                          std::shared_ptr<RigidBodyComponent> rigidBody);
+    ~BoxCollisionComponent() override;
+
+    void setPosition(sf::Vector2f position) override;
+    void move(sf::Vector2f delta) override;
+
+    sf::Vector2f getPosition() const { return position; }
+    sf::Vector2f getSize() const { return size; }
+    const sf::RectangleShape& getOutline() const { return outline; }
+
+private:
+    sf::Vector2f position;
+    sf::Vector2f size;
+    sf::RectangleShape outline;
+};

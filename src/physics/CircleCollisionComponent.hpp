@@ -1,0 +1,29 @@
+// A circle collider. Its position is the owner's position (the sprite's top-left corner);
+// the circle's centre is position + (radius, radius).
+#pragma once
+
+#include "physics/Circle.hpp"
+#include "physics/CollisionComponent.hpp"
+
+#include <SFML/Graphics/CircleShape.hpp>
+
+class CircleCollisionComponent : public CollisionComponent
+{
+public:
+    CircleCollisionComponent(bool isTrigger, float radius, std::shared_ptr<GameObject> owner,
+                             std::shared_ptr<RigidBodyComponent> rigidBody);
+    ~CircleCollisionComponent() override;
+
+    void setPosition(sf::Vector2f position) override;
+    void move(sf::Vector2f delta) override;
+
+    sf::Vector2f getPosition() const { return position; }
+    float getRadius() const { return radius; }
+    Circle getCircle() const { return {position, radius}; }
+    const sf::CircleShape& getOutline() const { return outline; }
+
+private:
+    sf::Vector2f position;
+    float radius;
+    sf::CircleShape outline;
+};

@@ -1,0 +1,58 @@
+#include "states/GameStateManager.hpp"
+
+#include "core/Debug.hpp"
+#include "states/States.hpp"
+
+#include <utility>
+
+StateMachine::StateMachine()
+    : creditsState(std::make_shared<CreditsState>()), deathState(std::make_shared<DeathState>()),
+      mainMenuState(std::make_shared<MainMenuState>()), optionsState(std::make_shared<OptionsState>()),
+      pauseState(std::make_shared<PauseState>()), playState(std::make_shared<PlayState>())
+{
+}
+
+StateMachine::~StateMachine() = default;
+
+void StateMachine::changeState(std::string name)
+{
+    const std::pair<const char*, std::shared_ptr<GameState>> registry[] = {
+        {"PlayState", playState},   {"MainMenuState", mainMenuState}, {"DeathState", deathState},
+        {"PauseState", pauseState}, {"OptionsState", optionsState},   {"CreditsState", creditsState},
+    };
+    for (const auto& [stateName, state] : registry)
+    {
+        if (name != stateName || state == currentState)
+            continue;
+        currentState = state;
+        // Hold the state while it initialises: its init may switch again.
+        const auto entered = state;
+        entered->init(game);
+        return;
+    }
+}
+
+std::string StateMachine::getCurrentStateName() const
+{
+    if (currentState == playState)
+        return "PlayState";
+    if (currentState == mainMenuState)
+        return "MainMenuState";
+    if (currentState == deathState)
+        return "DeathState";
+    if (currentState == pauseState)
+        return "PauseState";
+    if (currentState == creditsState)
+        return "CreditsState";
+    if (currentState == optionsState)
+        return "OptionsState";
+    return "";
+}
+
+GameStateManager::GameStateManager() { Debug::log<GameStateManager>("Constructed", Info); }
+
+GameStateManager& GameStateManager::getInstance()
+{
+    static GameStateManager instance;
+    return instance;
+}

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: unit tests and the end-to-end tests of the real game.
+# Without a display, the tests that draw get a private Xvfb; the end-to-end tests always
+# start their own. Machines here have no sound device: OpenAL gets its null output.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/setup.sh
+tools/build.sh
+
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+xvfb_pid=""
+cleanup() { [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true; }
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  for display in $(seq 90 140); do
+    [ -e "/tmp/.X${display}-lock" ] && continue
+    Xvfb ":${display}" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    export DISPLAY=":${display}"
+    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    break
+  done
+fi
+
+cd build
+ctest --output-on-failure -j"$(nproc)" "$@"
