@@ -1,0 +1,30 @@
+#include "gui/Texture.hpp"
+
+#include "core/Debug.hpp"
+
+namespace gui
+{
+bool Texture::defaultSmooth = true;
+
+Texture::Texture() : data(std::make_shared<sf::Texture>()) {}
+
+Texture::Texture(const std::string& path) : Texture() { load(path); }
+
+bool Texture::load(const std::string& file, const sf::IntRect& partRect, const sf::IntRect&, bool smooth)
+{
+    path = file;
+    auto texture = std::make_shared<sf::Texture>();
+    loaded = texture->loadFromFile(file, partRect);
+    if (!loaded)
+    {
+        Debug::log<Texture>("Couldn't load texture at: " + file, Error);
+        data = std::make_shared<sf::Texture>();
+        return false;
+    }
+    texture->setSmooth(smooth);
+    data = std::move(texture);
+    return true;
+}
+
+sf::Vector2u Texture::getImageSize() const { return loaded ? data->getSize() : sf::Vector2u(0, 0); }
+} // namespace gui
