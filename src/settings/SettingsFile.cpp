@@ -15,7 +15,7 @@
 namespace
 {
 // Calls visit for each line of text as a line-by-line read sees it: no extra line after a final
-// line break, and the CR of a CR LF pair dropped.
+// line break, and the CRs before a line break dropped (a file converted to CR LF twice has two).
 template <class Visit>
 void forEachLine(const std::string& text, Visit visit)
 {
@@ -26,7 +26,7 @@ void forEachLine(const std::string& text, Visit visit)
         const auto next = end == std::string::npos ? text.size() : end + 1;
         if (end == std::string::npos)
             end = text.size();
-        if (end > start && text[end - 1] == '\r')
+        while (end > start && text[end - 1] == '\r')
             --end;
         visit(text.substr(start, end - start));
         start = next;
