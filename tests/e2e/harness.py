@@ -437,21 +437,29 @@ class Screenshot:
         offset = 3 * (y * self.width + x)
         return tuple(self.pixels[offset:offset + 3])
 
+    def _check_rectangle(self, x, y, width, height):
+        if width <= 0 or height <= 0:
+            raise HarnessError("empty rectangle %dx%d" % (width, height))
+        self.pixel(x, y)
+        self.pixel(x + width - 1, y + height - 1)
+
     def region(self, x, y, width, height):
         """The pixels of a rectangle, row by row."""
+        self._check_rectangle(x, y, width, height)
         for row in range(y, y + height):
             for column in range(x, x + width):
                 yield self.pixel(column, row)
 
     def mean(self, x, y, width, height):
         """The mean colour of a rectangle, as floats."""
+        self._check_rectangle(x, y, width, height)
         totals = [0, 0, 0]
-        count = 0
-        for colour in self.region(x, y, width, height):
+        for row in range(y, y + height):
+            start = 3 * (row * self.width + x)
+            line = self.pixels[start:start + 3 * width]
             for channel in range(3):
-                totals[channel] += colour[channel]
-            count += 1
-        return tuple(total / count for total in totals)
+                totals[channel] += sum(line[channel::3])
+        return tuple(total / (width * height) for total in totals)
 
     def fraction(self, x, y, width, height, predicate):
         """The share of a rectangle's pixels for which `predicate(colour)` holds."""
@@ -749,7 +757,16 @@ class GameRun:
     def move_mouse(self, x, y):
         """Moves the pointer to window coordinates (x, y)."""
         origin = self.geometry()
-        run_tool(["xdotool", "mousemove", "--sync", str(origin.x + x), str(origin.y + y)], self.display)
+        target = (origin.x + x, origin.y + y)
+        # Not --sync: that waits for the pointer to move, forever when it is already there.
+        run_tool(["xdotool", "mousemove", str(target[0]), str(target[1])], self.display)
+        wait_until(lambda: self.pointer() == target, START_TIMEOUT, "the pointer to reach %s" % (target,))
+
+    def pointer(self):
+        """The pointer's position on the screen."""
+        values = dict(item.split(":") for item in
+                      run_tool(["xdotool", "getmouselocation"], self.display).split() if ":" in item)
+        return int(values["x"]), int(values["y"])
 
     def click(self, x, y, button=1):
         """Presses and releases a mouse button at window coordinates (x, y)."""

@@ -45,21 +45,18 @@ class Startup(harness.GameTestCase):
         return self.start_game(tree=tree)
 
     def test_escape_ends_the_game_and_rewrites_the_settings(self):
-        require_settings_loader(self)
         run = self.start_with_tight_settings()
         run.hold_key("Escape", until=run.has_exited, description="the game to exit")
         self.assert_clean_shutdown(run)
         self.assert_settings_rewritten(run)
 
     def test_close_button_ends_the_game_and_rewrites_the_settings(self):
-        require_settings_loader(self)
         run = self.start_with_tight_settings()
         run.close_window()
         self.assert_clean_shutdown(run)
         self.assert_settings_rewritten(run)
 
     def test_window_follows_the_settings(self):
-        require_settings_loader(self)
         shipped = self.make_tree().shipped_settings()
         smaller = re.sub(r"(?m)^height = \d+$", "height = 720", re.sub(r"(?m)^width = \d+$", "width = 1280", shipped))
         for name, settings, size in (("shipped", shipped, (1920, 1080)), ("1280x720", smaller, (1280, 720))):
@@ -73,7 +70,6 @@ class Startup(harness.GameTestCase):
                 self.assertEqual(run.wait_exit(), 0, run.describe())
 
     def test_missing_settings_file_ends_start_up_without_a_window(self):
-        require_settings_loader(self)
         run = self.start_game(settings=None, wait_window=False)
         self.assertEqual(run.wait_exit(), 0, run.describe())
         self.assertEqual(run.stderr_lines(), [MISSING_SETTINGS_LINE])
@@ -92,15 +88,6 @@ class Startup(harness.GameTestCase):
         self.assertEqual(tree.snapshot(), before, "the run changed files in its tree")
         self.assertEqual(run.mapped_windows(), [])
         self.assertEqual((run.stdout_text(), run.stderr_text()), ("", ""))
-
-
-def require_settings_loader(test):
-    """These cases need the settings file to be really read and rewritten; the skeleton's
-    stand-in reads nothing."""
-    path = os.path.join(harness.SOURCE, "src", "settings", "SettingsManager.cpp")
-    with open(path) as source:
-        if "Placeholder" in source.readline():
-            test.skipTest("the settings loader is still the skeleton's placeholder")
 
 
 if __name__ == "__main__":
