@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang-14 libclang-rt-14-dev
   libsfml-dev librapidxml-dev
   libgtest-dev googletest libbenchmark-dev
   python3 python3-pil python3-numpy

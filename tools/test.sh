@@ -22,5 +22,9 @@ if [ -z "${DISPLAY:-}" ]; then
   done
 fi
 
-cd build
-ctest --output-on-failure -j"$(nproc)" "$@"
+(cd build && ctest --output-on-failure -j"$(nproc)" "$@")
+
+# The sanitizer pass and the fuzzers, each bounded; TORVANE_SANITIZE_RUN=0 or
+# TORVANE_FUZZ_SECONDS=0 skips one.
+if [ "${TORVANE_SANITIZE_RUN:-1}" != 0 ]; then tools/sanitize.sh; fi
+if [ "${TORVANE_FUZZ_SECONDS:-60}" != 0 ]; then tools/fuzz.sh; fi

@@ -15,6 +15,9 @@ public:
 
     virtual bool init();
     virtual void update(float deltaTime);
+    // Drops what this component shares with other components, so that emptying the owner's
+    // component list frees them all; a body and its colliders hold each other.
+    virtual void release() {}
 
     const std::shared_ptr<GameObject>& getOwner() const { return owner; }
 

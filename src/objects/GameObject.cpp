@@ -19,6 +19,13 @@ GameObject::GameObject(std::string name, std::uint32_t type, sf::Vector2f positi
 
 void GameObject::addComponent(std::shared_ptr<Component> component) { components.push_back(std::move(component)); }
 
+void GameObject::clearComponents()
+{
+    for (const auto& component : components)
+        component->release();
+    components.clear();
+}
+
 void GameObject::reset()
 {
     active = true;

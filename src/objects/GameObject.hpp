@@ -33,7 +33,7 @@ public:
     // Back to the spawn state a match starts from.
     void reset();
     // Releases the components; shut-down calls it to break the object-component cycles.
-    void clearComponents() { components.clear(); }
+    void clearComponents();
 
     std::int32_t getId() const { return id; }
     std::uint32_t getType() const { return type; }

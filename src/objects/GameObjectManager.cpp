@@ -4,6 +4,12 @@
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"
 
+GameObjectRegistry::~GameObjectRegistry()
+{
+    for (const auto& object : gameObjects)
+        object->clearComponents();
+}
+
 void GameObjectRegistry::addGameObject(std::shared_ptr<GameObject> object)
 {
     gameObjects.push_back(object);

@@ -14,6 +14,13 @@ class GameObject;
 class GameObjectRegistry
 {
 public:
+    GameObjectRegistry() = default;
+    // Breaks the object-component cycles of every object still registered, so a registry that
+    // never saw a shut-down (a test's, or the game's after a failed start-up) frees its objects.
+    ~GameObjectRegistry();
+    GameObjectRegistry(const GameObjectRegistry&) = delete;
+    GameObjectRegistry& operator=(const GameObjectRegistry&) = delete;
+
     void addGameObject(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> getGameObject(std::string name) const;
     std::vector<std::shared_ptr<GameObject>> getPlayers() const { return players; }

@@ -20,6 +20,7 @@ public:
     void update(float deltaTime) override;
     // The game's reaction to a contact found by the physics step.
     void onCollision(RigidBodyComponent& other);
+    void release() override { colliders.clear(); }
 
     std::vector<sf::Vector2f> forces;   // act every step until reset
     std::vector<sf::Vector2f> impulses; // act in the next step only

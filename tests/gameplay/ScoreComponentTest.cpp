@@ -17,6 +17,8 @@ protected:
         score = std::make_shared<ScoreComponent>(player);
         player->addComponent(score);
     }
+    // The player and its score hold each other, as at shut-down.
+    void TearDown() override { player->clearComponents(); }
 
     void run(int frames, float deltaTime)
     {

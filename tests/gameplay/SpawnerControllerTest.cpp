@@ -22,6 +22,8 @@ std::shared_ptr<SpawnerController> makeSpawner(TestArena& arena, sf::Vector2f po
                                                        scriptedRandom(std::move(randomNumbers)));
     owner->addComponent(spawner);
     owner->setActive(true);
+    // Registered like the map's spawners, so the arena's registry frees it at the end.
+    arena.objects.addGameObject(owner);
     return spawner;
 }
 
