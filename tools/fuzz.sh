@@ -4,7 +4,7 @@
 # so the committed corpus never grows. Fails when a target finds a crash, a leak, a hang or a
 # runaway allocation; the input that caused it is kept in build-fuzz/crashes/<target>/.
 #
-#   TORVANE_FUZZ_SECONDS  seconds per target (default 60)
+#   TORVANE_FUZZ_SECONDS  seconds per target (default 60; 0 skips fuzzing)
 #   TORVANE_FUZZ_TARGETS  which targets to run (default: all, "settings tmx")
 #   TORVANE_FUZZ_JOBS     parallel fuzzing processes per target (default 1)
 #   TORVANE_FUZZ_CORPUS   keep the grown corpus in this folder instead of a scratch one
@@ -21,6 +21,10 @@ for source in tests/fuzz/*Fuzz.cpp; do
   name="$(basename "$source" Fuzz.cpp)"
   all_targets+=("${name,,}")
 done
+if [ "$seconds" = 0 ]; then
+  echo "fuzz: skipped (TORVANE_FUZZ_SECONDS=0)"
+  exit 0
+fi
 read -r -a targets <<<"${TORVANE_FUZZ_TARGETS:-${all_targets[*]}}"
 
 if ! command -v "$compiler" >/dev/null; then
