@@ -24,6 +24,9 @@ namespace
 {
 using namespace guitest;
 
+const char* const regularFont = TORVANE_SOURCE_DIR "/assets/Fonts/DejaVuSans.ttf";
+const char* const boldFont = TORVANE_SOURCE_DIR "/assets/Fonts/DejaVuSans-Bold.ttf";
+
 class GuiDisplay : public ::testing::Test
 {
 protected:
@@ -33,8 +36,8 @@ protected:
         std::filesystem::create_directories(folder);
         savedRegular = gui::Font::getPath(gui::Font::Regular);
         savedBold = gui::Font::getPath(gui::Font::Bold);
-        gui::Font::setPath(gui::Font::Regular, TORVANE_SOURCE_DIR "/assets/Fonts/DejaVuSans.ttf");
-        gui::Font::setPath(gui::Font::Bold, TORVANE_SOURCE_DIR "/assets/Fonts/DejaVuSans-Bold.ttf");
+        gui::Font::setPath(gui::Font::Regular, regularFont);
+        gui::Font::setPath(gui::Font::Bold, boldFont);
         EXPECT_TRUE(target.create(320, 240));
         gui.setTarget(target);
     }
@@ -167,23 +170,33 @@ TEST_F(GuiDisplay, LabelDrawsItsTextInsideItsAlignedArea)
     EXPECT_GT(label->getSize().x, regularWidth);
 }
 
-TEST_F(GuiDisplay, MissingFontLogsOnceAndLabelsDrawNoText)
+TEST_F(GuiDisplay, MissingFontFileLogsOnceAndBoldFallsBackToTheRegularFace)
 {
-    // A new name each run: a file that failed once is not tried again.
-    static int run = 0;
-    const std::string missing = (folder / ("NoSuchFont" + std::to_string(run++) + ".ttf")).string();
-    gui::Font::setPath(gui::Font::Regular, missing);
-    gui::Font::setPath(gui::Font::Bold, missing);
-    auto label = gui::Label::create("1324");
-    label->getRenderer()->setTextColor(sf::Color::White);
-    label->getRenderer()->setTextStyle(sf::Text::Bold);
-    gui.add(label);
+    struct Case
+    {
+        bool regularMissing;
+        bool textDrawn;
+    };
+    for (const Case c : {Case{true, false}, Case{false, true}})
+    {
+        SCOPED_TRACE(c.regularMissing ? "both faces missing" : "bold face missing");
+        // A new name each time: a file that failed once is not tried again.
+        static int run = 0;
+        const std::string missing = (folder / ("NoSuchFont" + std::to_string(run++) + ".ttf")).string();
+        gui::Font::setPath(gui::Font::Regular, c.regularMissing ? missing : regularFont);
+        gui::Font::setPath(gui::Font::Bold, missing);
+        gui.removeAllWidgets();
+        auto label = gui::Label::create("1324");
+        label->getRenderer()->setTextColor(sf::Color::White);
+        label->getRenderer()->setTextStyle(sf::Text::Bold);
+        gui.add(label);
 
-    LogCapture log;
-    EXPECT_EQ(litArea(render()), sf::IntRect());
-    render();
-    EXPECT_EQ(label->getSize(), sf::Vector2f(0, 0));
-    EXPECT_EQ(log.messages(), (std::vector<std::string>{"[ERROR][Font]Couldn't load font at: " + missing}));
+        LogCapture log;
+        EXPECT_EQ(litArea(render()).width > 0, c.textDrawn);
+        render();
+        EXPECT_EQ(label->getSize().x > 0.f, c.textDrawn);
+        EXPECT_EQ(log.messages(), (std::vector<std::string>{"[ERROR][Font]Couldn't load font at: " + missing}));
+    }
 }
 
 TEST_F(GuiDisplay, PictureHasItsImageSizeUntilResized)
