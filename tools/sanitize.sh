@@ -21,6 +21,9 @@ cmake -S . -B build-asan -DTORVANE_SANITIZE=ON -DCMAKE_BUILD_TYPE="${BUILD_TYPE:
 cmake --build build-asan -j"$(nproc)" --target torvane torvane_tests
 
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
+# Mesa's softpipe, not llvmpipe: llvmpipe's JIT registers unwind tables while the unwinder's
+# lock is held, and the sanitizer's full unwinding in that allocation would deadlock.
+export GALLIUM_DRIVER=softpipe
 # Full unwinding at every allocation: the fast unwinder stops in system libraries built
 # without frame pointers, and then their leaks cannot be matched by the suppressions.
 export ASAN_OPTIONS="detect_leaks=1:fast_unwind_on_malloc=0:detect_stack_use_after_return=1:strict_string_checks=1:check_initialization_order=1"
