@@ -17,6 +17,8 @@ public:
 
     std::int32_t getPlayerIndex() const { return playerIndex; }
     bool isDashing() const { return dashing; }
+    // Lets tests stage a dash without the input chain.
+    void setDashing(bool value) { dashing = value; }
 
 private:
     std::int32_t playerIndex;
