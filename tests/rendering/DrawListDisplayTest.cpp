@@ -28,7 +28,8 @@ protected:
         // Without a display the graphics library aborts the whole run; skip visibly instead.
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display";
-        ASSERT_TRUE(target.create(320, 240));
+        target = std::make_unique<sf::RenderTexture>();
+        ASSERT_TRUE(target->create(320, 240));
     }
 
     void TearDown() override
@@ -90,10 +91,10 @@ protected:
 
     const sf::Image& render()
     {
-        target.clear(background);
-        list.draw(target);
-        target.display();
-        pixels = target.getTexture().copyToImage();
+        target->clear(background);
+        list.draw(*target);
+        target->display();
+        pixels = target->getTexture().copyToImage();
         return pixels;
     }
 
@@ -107,7 +108,7 @@ protected:
     }
 
     DrawList list;
-    sf::RenderTexture target;
+    std::unique_ptr<sf::RenderTexture> target; // made only once a display is known to be there
     sf::Image pixels;
     std::vector<std::unique_ptr<sf::Texture>> textures;
     std::vector<std::shared_ptr<GameObject>> objects;
