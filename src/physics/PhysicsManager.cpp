@@ -165,7 +165,7 @@ void integrateBody(RigidBodyComponent& body, float deltaTime)
 
 void PhysicsWorld::addBody(std::shared_ptr<RigidBodyComponent> body)
 {
-    GameObject* owner = body->getOwner().get();
+    const GameObject* owner = body->getOwner().get();
     slots.push_back({body.get(), owner, owner->getType(), false});
     bodies.push_back(std::move(body));
 }

@@ -44,7 +44,7 @@ private:
     struct BodySlot
     {
         RigidBodyComponent* body;
-        GameObject* owner;
+        const GameObject* owner;
         std::uint32_t type;
         bool active;
     };
