@@ -21,6 +21,16 @@ const std::string playerMeetsPlayer = "[INFO][RigidBodyComponent]Collision betwe
 class PhysicsStep : public ::testing::Test
 {
 protected:
+    // The reactions' lines only: building the first player also constructs the input and state singletons.
+    std::vector<std::string> collisionLines() const
+    {
+        std::vector<std::string> result;
+        for (const auto& line : log.messages())
+            if (line.find("[RigidBodyComponent]") != std::string::npos)
+                result.push_back(line);
+        return result;
+    }
+
     PhysicsWorld world;
     PhysicsScene scene{world};
     LogCapture log;
@@ -87,7 +97,7 @@ TEST_F(PhysicsStep, PairsWithoutAPlayerOrWithoutMassNeverInteract)
         log.clear();
         local.step(frame);
         EXPECT_TRUE(local.getCollisions().empty()) << name;
-        EXPECT_TRUE(log.lines().empty()) << name;
+        EXPECT_TRUE(collisionLines().empty()) << name;
         for (const auto& body : local.getBodies())
             EXPECT_TRUE(ownerOf(body).isActive()) << name;
     }
@@ -125,7 +135,7 @@ TEST_F(PhysicsStep, BulletKnocksThePlayerOutInTheSameStepOnce)
         bullets.front()->velocity = {64.f, 0.f};
         log.clear();
         local.step(frame);
-        EXPECT_EQ(log.messages(), std::vector<std::string>{c.line}) << c.order;
+        EXPECT_EQ(collisionLines(), std::vector<std::string>{c.line}) << c.order;
         EXPECT_FALSE(ownerOf(player).isActive()) << c.order;
         // Out before integration: the player stays where it was hit, the bullet flies on.
         EXPECT_EQ(ownerOf(player).getPosition(), sf::Vector2f(0.f, 0.f)) << c.order;
@@ -170,7 +180,7 @@ TEST_F(PhysicsStep, DashingPlayerThrowsTheOtherAlongItsDash)
         log.clear();
         local.step(frame);
         const std::string label = std::string(c.aDashing ? "A" : "-") + (c.bDashing ? "B" : "-");
-        EXPECT_EQ(log.messages(), std::vector<std::string>{playerMeetsPlayer}) << label;
+        EXPECT_EQ(collisionLines(), std::vector<std::string>{playerMeetsPlayer}) << label;
         ASSERT_EQ(local.getCollisions().size(), 1u) << label;
         EXPECT_EQ(a->acceleration, c.accelerationA) << label;
         EXPECT_EQ(b->acceleration, c.accelerationB) << label;
@@ -292,7 +302,7 @@ TEST_F(PhysicsStep, InactiveBodiesAreNeitherTestedNorIntegrated)
     sleepingPlayer->velocity = {64.f, 0.f};
     sleepingPlayer->impulses = {{1.f, 1.f}};
     world.step(frame);
-    EXPECT_TRUE(log.lines().empty());
+    EXPECT_TRUE(collisionLines().empty());
     EXPECT_TRUE(ownerOf(player).isActive());
     EXPECT_EQ(ownerOf(sleepingPlayer).getPosition(), sf::Vector2f(0.f, 0.f));
     EXPECT_EQ(sleepingPlayer->velocity, sf::Vector2f(64.f, 0.f));
@@ -300,7 +310,7 @@ TEST_F(PhysicsStep, InactiveBodiesAreNeitherTestedNorIntegrated)
 
     ownerOf(sleepingBullet).setActive(true);
     world.step(frame);
-    EXPECT_EQ(log.messages(), std::vector<std::string>{playerHitsBullet});
+    EXPECT_EQ(collisionLines(), std::vector<std::string>{playerHitsBullet});
     EXPECT_FALSE(ownerOf(player).isActive());
 }
 
