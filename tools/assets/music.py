@@ -7,7 +7,6 @@ circular convolution for the same reason. Random choices come from fixed seeds a
 integer hash, so every run writes the same bytes. 16-bit PCM, mono, 22050 Hz. Depends on numpy."""
 import os
 import random
-import struct
 import wave
 
 import numpy as np
@@ -280,12 +279,6 @@ class Loop:
             buffer[start:start + chunk] += sound[position:position + chunk]
             position += chunk
             start = 0
-
-    def add_at_seconds(self, bus, seconds, sound):
-        buffer = self.buses.setdefault(bus, np.zeros(self.length))
-        start = int(round(seconds * SR)) % self.length
-        indexes = (start + np.arange(len(sound))) % self.length
-        np.add.at(buffer, indexes, sound)
 
     def duck_curve(self, depth, release):
         """Gain that dips at every kick and recovers: the pumping of dance and game music."""

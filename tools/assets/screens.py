@@ -11,7 +11,7 @@ import numpy as np
 from PIL import Image, ImageFilter
 
 from . import arena, characters, tiles
-from .canvas import Canvas, font, hex_rgb, mix, save_png, text_width
+from .canvas import Canvas, hex_rgb, save_png, text_width
 
 W, H = 1920, 1080
 CYAN = hex_rgb("#3ad0ff")

@@ -9,7 +9,8 @@ import os
 import numpy as np
 from PIL import Image
 
-from .canvas import Canvas, hex_rgb, mix, save_png
+from .canvas import Canvas, hex_rgb, save_png
+from .characters import PLAYERS
 
 TILE = 64
 COLUMNS, ROWS = 8, 4
@@ -86,7 +87,6 @@ def floor_tile(kind):
         c.glow(light, CYAN, 3, 1.3)
         c.fill_mask(light, hex_rgb("#c8f6ff"))
     elif kind == "hazard":
-        stripes = c.layer()
         band = Canvas(TILE, TILE)
         for k in range(-4, 8):
             x = k * 16
@@ -101,7 +101,6 @@ def floor_tile(kind):
 
 
 def pad_tile(colour):
-    from .characters import PLAYERS
     body, shade, rim, number = PLAYERS[colour]
     c = floor_tile("floor")
     ring_colour = body if colour != "black" else hex_rgb("#c9d2e3")
