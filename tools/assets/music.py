@@ -491,6 +491,12 @@ def play_melody(loop, bus, notes, legato=0.92, **kwargs):
         previous, previous_end = midi, step + length
 
 
+def lead_with_echo(loop, notes, echo_steps, feedback, **lead_args):
+    """The melody on the lead, through a tempo-synced echo."""
+    play_melody(loop, "lead", notes, **lead_args)
+    loop.buses["lead"] = circular_delay(loop.buses["lead"], loop.steps(echo_steps), feedback)
+
+
 def drum_pattern(loop, bar, pattern, kit, seed):
     """Plays one bar of a pattern: strings of 16 steps where 'x' is an accent and 'o' a soft hit."""
     for name, line in pattern.items():
@@ -554,8 +560,7 @@ def track_arena_drive():
     loop.add("fx", 15 * 16 + 8, riser(loop.steps(8), 0.5, 7))
     melody = Melody(11, key, scale, chords, RHYTHMS["drive"], 4, 12)
     notes = melody.phrase(0, 8) + melody.phrase(8, 8, variation=2)
-    play_melody(loop, "lead", notes, shape="pulse25", bright=0.9)
-    loop.buses["lead"] = circular_delay(loop.buses["lead"], loop.steps(3), 0.35)
+    lead_with_echo(loop, notes, 3, 0.35, shape="pulse25", bright=0.9)
     levels = {"drums": 0.9, "bass": 0.45, "pad": 0.35, "lead": 0.33, "arp": 0.4, "fx": 0.6}
     sends = {"drums": 0.05, "pad": 0.4, "lead": 0.25, "arp": 0.3, "fx": 0.3}
     return master(loop, levels, sends, 1.6, 1, duck=(0.5, 0.09))
@@ -587,8 +592,7 @@ def track_low_orbit():
             loop.add("pad", bar * 16, pad(midi - 12, loop.steps(16), 0.35, bright=0.4, attack=0.6))
     melody = Melody(23, key, scale, chords, RHYTHMS["groove"], 5, 12)
     notes = melody.phrase(0, 6) + melody.phrase(6, 6, variation=-1)
-    play_melody(loop, "lead", notes, shape="soft", bright=0.6, vibrato=0.25)
-    loop.buses["lead"] = circular_delay(loop.buses["lead"], loop.steps(3), 0.3)
+    lead_with_echo(loop, notes, 3, 0.3, shape="soft", bright=0.6, vibrato=0.25)
     levels = {"drums": 0.8, "bass": 0.7, "chords": 0.4, "pad": 0.3, "lead": 0.5}
     sends = {"drums": 0.06, "chords": 0.3, "pad": 0.4, "lead": 0.35}
     return master(loop, levels, sends, 2.0, 2, duck=(0.25, 0.12))
@@ -631,8 +635,7 @@ def track_bullet_storm():
     loop.add("fx", 23 * 16, riser(loop.steps(16), 0.6, 9))
     melody = Melody(37, key, scale, chords, RHYTHMS["storm"], 5, 13)
     notes = melody.phrase(0, 8) + melody.phrase(8, 8, variation=2) + melody.phrase(16, 8, variation=1)
-    play_melody(loop, "lead", notes, shape="saw", bright=1.0, vibrato=0.2)
-    loop.buses["lead"] = circular_delay(loop.buses["lead"], loop.steps(2), 0.28)
+    lead_with_echo(loop, notes, 2, 0.28, shape="saw", bright=1.0, vibrato=0.2)
     levels = {"drums": 0.8, "bass": 0.42, "pad": 0.3, "lead": 0.3, "arp": 0.33, "fx": 0.6}
     sends = {"drums": 0.05, "pad": 0.35, "lead": 0.2, "arp": 0.25, "fx": 0.3}
     return master(loop, levels, sends, 1.3, 3, duck=(0.45, 0.07))
@@ -666,8 +669,7 @@ def track_bright_circuit():
             loop.add("bells", bar * 16 + step, bell(tones[i % len(tones)] + 24, loop.steps(1.5), 0.35))
     melody = Melody(53, key, scale, chords, RHYTHMS["bright"], 4, 11)
     notes = melody.phrase(0, 8) + melody.phrase(8, 8, variation=1)
-    play_melody(loop, "lead", notes, shape="square", bright=0.8, vibrato=0.12)
-    loop.buses["lead"] = circular_delay(loop.buses["lead"], loop.steps(3), 0.25)
+    lead_with_echo(loop, notes, 3, 0.25, shape="square", bright=0.8, vibrato=0.12)
     levels = {"drums": 0.85, "bass": 0.5, "chords": 0.6, "bells": 0.4, "lead": 0.3}
     sends = {"drums": 0.05, "chords": 0.2, "bells": 0.4, "lead": 0.2}
     return master(loop, levels, sends, 1.4, 4, duck=(0.3, 0.08))
