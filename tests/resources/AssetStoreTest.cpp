@@ -3,6 +3,7 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "rendering/RenderManager.hpp"
 #include "rendering/SpriteComponent.hpp"
 #include "resources/AssetStore.hpp"
@@ -67,6 +68,15 @@ protected:
                          "<properties><property name=\"PlayerID\" value=\"0\"/>"
                          "<property name=\"Texture\" value=\"Players/p1.png\"/></properties></object></objectgroup>"
                          "</map>");
+    }
+
+    // Objects own their components and the reverse, bodies their colliders and the reverse.
+    void TearDown() override
+    {
+        for (const auto& body : physics.getBodies())
+            body->colliders.clear();
+        for (const auto& built : objects.getGameObjects())
+            built->clearComponents();
     }
 
     std::vector<std::string> errors() const

@@ -3,6 +3,7 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/PhysicsManager.hpp"
+#include "physics/RigidBodyComponent.hpp"
 #include "rendering/LayerComponent.hpp"
 #include "rendering/RenderManager.hpp"
 #include "rendering/SpriteComponent.hpp"
@@ -74,6 +75,15 @@ protected:
     {
         assets.writePng("Maps/floor.png", 64, 64);
         assets.writePng("Players/p.png", 48, 40);
+    }
+
+    // Objects own their components and the reverse, bodies their colliders and the reverse.
+    void TearDown() override
+    {
+        for (const auto& body : physics.getBodies())
+            body->colliders.clear();
+        for (const auto& built : objects.getGameObjects())
+            built->clearComponents();
     }
 
     bool load(const std::string& body, int tile = 32)
