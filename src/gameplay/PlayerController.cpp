@@ -1,14 +1,184 @@
-// Placeholder until input lands: the player only finds its rigid body.
 #include "gameplay/PlayerController.hpp"
+
+#include "core/Debug.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "physics/Vector.hpp"
+#include "settings/SettingsManager.hpp"
+#include "states/GameStateManager.hpp"
+
+#include <cmath>
+
+namespace
+{
+constexpr float dashImpulse = 30000.f;
+constexpr std::int32_t playerSlots = 4;
+constexpr std::int32_t switchStateKey = 57; // Space
+constexpr std::int32_t closeGameKey = 36; // Escape
+const char* const keyboardActions[] = {"up", "left", "down", "right", "deflect", "dash"};
+
+std::string playerNumber(std::int32_t playerIndex) { return std::to_string(playerIndex + 1); }
+} // namespace
 
 PlayerController::PlayerController(std::shared_ptr<GameObject> owner, std::int32_t playerIndex, sf::Vector2f direction,
                                    float speed)
-    : ControllerComponent(std::move(owner), direction, speed), playerIndex(playerIndex)
+    : ControllerComponent(std::move(owner), direction, speed), playerIndex(playerIndex),
+      inputManager(&InputManager::getInstance()), stateManager(&GameStateManager::getInstance())
 {
 }
 
 PlayerController::~PlayerController() = default;
 
-bool PlayerController::init() { return ControllerComponent::init(); }
+bool PlayerController::init()
+{
+    if (!ControllerComponent::init())
+        return false;
+    // Only four players have settings; asking for a fifth would throw out of the settings.
+    if (playerIndex < 0 || playerIndex >= playerSlots)
+    {
+        Debug::log<PlayerController>("Player index " + std::to_string(playerIndex) + " is outside 0 to 3", Error);
+        return false;
+    }
+    if (!rigidBody)
+    {
+        Debug::log<PlayerController>("Player " + playerNumber(playerIndex) + " has no rigid body", Error);
+        return false;
+    }
 
-void PlayerController::update(float) {}
+    keyPressed = [this](std::int32_t key) { onKeyPressed(key); };
+    keyReleased = [this](std::int32_t key) { onKeyReleased(key); };
+    keyHeld = [this](std::int32_t key) { onKeyHeld(key); };
+    buttonPressed = [this](Button button) { onButtonPressed(button); };
+    stickMoved = [this](Joystick stick, sf::Vector2f position) { onStickMoved(stick, position); };
+
+    // Bound afresh each match: the options screen may have moved the player to or from a gamepad.
+    actionKeys.clear();
+    if (SettingsManager::getInstance().getUseController(static_cast<std::size_t>(playerIndex)))
+        bindGamepad();
+    else
+        bindKeyboard("player" + playerNumber(playerIndex));
+    return true;
+}
+
+void PlayerController::bindGamepad()
+{
+    inputManager->assignController(playerIndex);
+    inputManager->registerStick(Joystick::LeftStick, playerIndex);
+    inputManager->registerButton(Button::X, playerIndex);
+    inputManager->registerStickAction(playerIndex, stickMoved);
+    inputManager->registerButtonAction(playerIndex, InputEvent::Pressed, buttonPressed);
+    if (playerIndex == 0)
+        inputManager->registerKeyAction(InputEvent::Pressed, keyPressed, 0);
+}
+
+void PlayerController::bindKeyboard(const std::string& playerName)
+{
+    auto& settings = SettingsManager::getInstance();
+    for (const char* action : keyboardActions)
+    {
+        const std::int32_t key = settings.getBinding(playerName, action);
+        actionKeys[action] = key;
+        inputManager->registerKey(key, playerIndex);
+    }
+    inputManager->registerKeyAction(InputEvent::Held, keyHeld, playerIndex);
+    inputManager->registerKeyAction(InputEvent::Released, keyReleased, playerIndex);
+    if (playerIndex == 0)
+    {
+        actionKeys["switch state"] = switchStateKey;
+        inputManager->registerKey(switchStateKey, 0);
+        actionKeys["close game"] = closeGameKey;
+        inputManager->registerKey(closeGameKey, 0);
+    }
+    // Every keyboard player dashes with its own key, not only player 1.
+    inputManager->registerKeyAction(InputEvent::Pressed, keyPressed, playerIndex);
+}
+
+void PlayerController::update(float deltaTime)
+{
+    dashTimer += deltaTime;
+    if (dashing && dashTimer >= dashDuration)
+        dashing = false;
+    if (length(direction) == 0.f)
+        return;
+    push(direction * moveImpulse);
+    // Not normalised on purpose: a part-way stick turns the character less than its heading.
+    const float angle = std::acos(-direction.y) * 180.f / 3.14159f;
+    owner->setRotation(direction.x > 0.f ? angle : -angle);
+}
+
+void PlayerController::onKeyPressed(std::int32_t key)
+{
+    // Keyboard directions are already of unit length, so the dash takes them as they are.
+    if (inPlay() && isActionKey("dash", key) && canDash())
+        dash();
+}
+
+void PlayerController::onKeyHeld(std::int32_t key)
+{
+    Debug::log<PlayerController>("Player " + playerNumber(playerIndex) + " held key " + keyName(key), Info);
+    if (!inPlay())
+        return;
+    if (isActionKey("up", key))
+        direction.y = -1.f;
+    else if (isActionKey("down", key))
+        direction.y = 1.f;
+    else if (isActionKey("left", key))
+        direction.x = -1.f;
+    else if (isActionKey("right", key))
+        direction.x = 1.f;
+    direction = normalize(direction);
+}
+
+void PlayerController::onKeyReleased(std::int32_t key)
+{
+    if (!inPlay())
+        return;
+    if (isActionKey("up", key) || isActionKey("down", key))
+        direction.y = 0.f;
+    else if (isActionKey("left", key) || isActionKey("right", key))
+        direction.x = 0.f;
+    else
+        return;
+    direction = normalize(direction);
+}
+
+void PlayerController::onButtonPressed(Button button)
+{
+    Debug::log<PlayerController>("Player " + playerNumber(playerIndex) + " pressed key " + buttonToString(button),
+                                 Info);
+    if (!inPlay() || !canDash())
+        return;
+    // A stick pushed into a corner is longer than 1; the dash goes along its heading at full strength.
+    direction = normalize(direction);
+    dash();
+}
+
+void PlayerController::onStickMoved(Joystick stick, sf::Vector2f position)
+{
+    if (inPlay() && stick == Joystick::LeftStick)
+        direction = position;
+}
+
+bool PlayerController::inPlay() const { return stateManager->getCurrentStateName() == "PlayState"; }
+
+bool PlayerController::isActionKey(const std::string& action, std::int32_t key) const
+{
+    const auto bound = actionKeys.find(action);
+    return bound != actionKeys.end() && bound->second == key;
+}
+
+bool PlayerController::canDash() const { return dashTimer >= dashCooldown && length(direction) != 0.f; }
+
+void PlayerController::dash()
+{
+    dashing = true;
+    push(direction * dashImpulse);
+    dashTimer = 0.f;
+}
+
+void PlayerController::push(sf::Vector2f impulse)
+{
+    if (rigidBody)
+        rigidBody->impulses.push_back(impulse);
+}

@@ -1,24 +1,61 @@
 // Behaviour of a player character: binds the player's keys or gamepad, turns input into a
 // movement direction and dashes, pushes the rigid body and turns the character to face its way.
+// Movement and dashes act only while the play state is current. Depends on input and settings.
 #pragma once
 
+#include "input/InputCallbacks.hpp"
+#include "input/InputReceiver.hpp"
 #include "objects/ControllerComponent.hpp"
 
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 
-class PlayerController : public ControllerComponent
+class InputDispatcher;
+class StateMachine;
+
+class PlayerController : public ControllerComponent, public InputReceiver
 {
 public:
     PlayerController(std::shared_ptr<GameObject> owner, std::int32_t playerIndex, sf::Vector2f direction, float speed);
     ~PlayerController() override;
 
+    // Binds the player's input afresh; the play state clears every binding before each match.
+    // The input manager keeps callables that point at this controller and are dropped only by
+    // its resetBindings, so the controller must outlive them.
     bool init() override;
     void update(float deltaTime) override;
 
-    std::int32_t getPlayerIndex() const { return playerIndex; }
+    void onKeyPressed(std::int32_t key);
+    void onKeyHeld(std::int32_t key);
+    void onKeyReleased(std::int32_t key);
+    void onButtonPressed(Button button);
+    void onStickMoved(Joystick stick, sf::Vector2f position);
+
+    std::int32_t getPlayerIndex() const override { return playerIndex; }
     bool isDashing() const { return dashing; }
 
 private:
+    void bindGamepad();
+    void bindKeyboard(const std::string& playerName);
+    bool inPlay() const;
+    bool isActionKey(const std::string& action, std::int32_t key) const;
+    bool canDash() const;
+    void dash();
+    void push(sf::Vector2f impulse);
+
     std::int32_t playerIndex;
+    float moveImpulse = 500.f;
+    float dashCooldown = 3.f;
+    float dashTimer = 3.f; // starts full: the first dash is available at once
     bool dashing = false;
+    float dashDuration = 0.25f;
+    InputDispatcher* inputManager;
+    StateMachine* stateManager;
+    std::unordered_map<std::string, std::int32_t> actionKeys;
+    KeyCallback keyPressed;
+    KeyCallback keyReleased;
+    KeyCallback keyHeld;
+    ButtonCallback buttonPressed;
+    StickCallback stickMoved;
 };

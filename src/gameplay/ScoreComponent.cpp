@@ -1,8 +1,24 @@
-// Placeholder until scoring lands.
 #include "gameplay/ScoreComponent.hpp"
 
 ScoreComponent::ScoreComponent(std::shared_ptr<GameObject> owner) : Component(std::move(owner)) {}
 
 ScoreComponent::~ScoreComponent() = default;
 
-void ScoreComponent::update(float) {}
+bool ScoreComponent::shortensInterval(float aliveTime, float tickInterval, std::int32_t speedUpEvery)
+{
+    const auto second = static_cast<std::int32_t>(aliveTime);
+    return second != 0 && second % speedUpEvery == 0 && tickInterval >= shortestInterval;
+}
+
+void ScoreComponent::update(float deltaTime)
+{
+    aliveTime += deltaTime;
+    tickTimer += deltaTime;
+    if (tickTimer < tickInterval)
+        return;
+    if (shortensInterval(aliveTime, tickInterval, speedUpEvery))
+        tickInterval *= speedUpFactor;
+    ++score;
+    // The excess over the interval is dropped, so a point always waits a whole interval.
+    tickTimer = 0.f;
+}

@@ -1,4 +1,6 @@
-// A player's survival score: one point per tick while alive, the ticks shortening over time.
+// A player's survival score: one point per tick while the player is alive (its object active,
+// so updated), the ticks growing shorter the longer the player has lived. Only the score is
+// reset between matches; the time alive and the tick length carry on for the whole run.
 #pragma once
 
 #include "objects/Component.hpp"
@@ -15,7 +17,21 @@ public:
 
     std::int32_t getScore() const { return score; }
     void setScore(std::int32_t value) { score = value; }
+    float getAliveTime() const { return aliveTime; }
+    float getTickTimer() const { return tickTimer; }
+    float getTickInterval() const { return tickInterval; }
+
+    // The speed-up rule for a point earned at aliveTime: the whole second is a non-zero multiple
+    // of speedUpEvery and the interval has not yet fallen below the floor.
+    static bool shortensInterval(float aliveTime, float tickInterval, std::int32_t speedUpEvery);
+
+    static constexpr float shortestInterval = 0.01f;
 
 private:
     std::int32_t score = 0;
+    float aliveTime = 0.f;
+    float tickTimer = 0.f;
+    float tickInterval = 1.f;
+    std::int32_t speedUpEvery = 15;
+    float speedUpFactor = 0.875f;
 };

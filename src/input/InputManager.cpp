@@ -1,29 +1,34 @@
-// Placeholder until input lands: only the Escape test.
 #include "input/InputManager.hpp"
 
 #include "core/Debug.hpp"
 #include "core/Game.hpp"
+#include "input/SfmlInputDevice.hpp"
+#include "objects/GameObjectManager.hpp"
 #include "states/GameStateManager.hpp"
 
-#include <SFML/Window/Keyboard.hpp>
+namespace
+{
+InputDevice& sfmlDevice()
+{
+    static SfmlInputDevice device;
+    return device;
+}
 
-InputManager::InputManager() { Debug::log<InputManager>("Constructed", Info); }
+void closeGameWindow()
+{
+    // No game yet (tests, early start-up): nothing to close.
+    if (Game* game = GameStateManager::getInstance().game)
+        game->getWindow().close();
+}
+} // namespace
+
+InputManager::InputManager() : InputDispatcher(sfmlDevice(), GameObjectManager::getInstance(), closeGameWindow)
+{
+    Debug::log<InputManager>("Constructed", Info);
+}
 
 InputManager& InputManager::getInstance()
 {
     static InputManager instance;
     return instance;
-}
-
-bool InputManager::init()
-{
-    Debug::log<InputManager>("Initialized!", Info);
-    return true;
-}
-
-void InputManager::update()
-{
-    Game* game = GameStateManager::getInstance().game;
-    if (game && sf::Keyboard::isKeyPressed(sf::Keyboard::Escape))
-        game->getWindow().close();
 }

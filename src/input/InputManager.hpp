@@ -1,13 +1,13 @@
-// Turns the polled keyboard and gamepads into per-player callbacks, and closes the window on Escape.
+// The game's one InputDispatcher: polls the real keyboard and gamepads, finds the players in the
+// GameObjectManager, and closes the window of the Game that the GameStateManager runs.
 #pragma once
 
-class InputManager
+#include "input/InputDispatcher.hpp"
+
+class InputManager : public InputDispatcher
 {
 public:
     static InputManager& getInstance();
-
-    bool init();
-    void update();
 
 private:
     InputManager();

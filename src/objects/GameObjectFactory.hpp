@@ -13,7 +13,9 @@ namespace sf
 class Sprite;
 }
 
+class GameObject;
 class GameObjectRegistry;
+class RigidBodyComponent;
 class PhysicsWorld;
 class DrawList;
 class UpdateManager;
@@ -32,6 +34,8 @@ public:
     void createLayer(std::uint32_t type, const std::vector<std::shared_ptr<sf::Sprite>>& tiles, std::int32_t drawLayer);
 
 private:
+    void registerBody(const std::shared_ptr<GameObject>& object, const std::shared_ptr<RigidBodyComponent>& body);
+
     GameObjectRegistry* gameObjectManager;
     PhysicsWorld* physicsManager;
     DrawList* renderManager;

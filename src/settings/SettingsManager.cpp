@@ -1,25 +1,154 @@
-// Placeholder until the settings file reader lands: the built-in record, nothing read or written.
 #include "settings/SettingsManager.hpp"
 
-#include <stdexcept>
+#include "core/Debug.hpp"
+#include "input/KeyNames.hpp"
+
+#include <array>
+#include <limits>
+
+namespace
+{
+const std::array<const char*, 6> actions = {"up", "left", "down", "right", "deflect", "dash"};
+constexpr std::int32_t noKey = -1;
+constexpr std::int32_t maxVolume = 100;
+// Long enough for any key name; a garbage value is cut so the log line stays readable.
+constexpr std::size_t shownValueLength = 40;
+
+std::string playerName(std::size_t index)
+{
+    return "player" + std::to_string(index + 1);
+}
+
+// Unsigned decimal: leading blanks skipped, reading stops at the first non-digit, too large a
+// number saturates at the field's maximum. A value that does not start with a digit keeps field.
+void readUnsigned(const SettingsFile& file, const std::string& key, std::int32_t& field)
+{
+    std::string text;
+    file.getString(key, text);
+    std::size_t position = 0;
+    while (position < text.size() && std::isspace(text[position], std::locale::classic()))
+        ++position;
+    if (position == text.size() || text[position] < '0' || text[position] > '9')
+        return;
+    constexpr auto limit = std::numeric_limits<std::int32_t>::max();
+    std::int32_t value = 0;
+    for (; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position)
+    {
+        const int digit = text[position] - '0';
+        value = value > (limit - digit) / 10 ? limit : value * 10 + digit;
+    }
+    field = value;
+}
+
+std::string shownValue(const std::string& value)
+{
+    return value.size() <= shownValueLength ? value : value.substr(0, shownValueLength) + "...";
+}
+} // namespace
+
+Settings::Settings()
+{
+    useController.assign(maxPlayers, false);
+    for (std::size_t player = 0; player < maxPlayers; ++player)
+        for (const auto* action : actions)
+            bindings[playerName(player)][action] = noKey;
+}
+
+bool Settings::load()
+{
+    settingsFile.clear();
+    settingsFile.setFileName(filePath);
+    if (!settingsFile.readFile())
+    {
+        Debug::log<SettingsManager>("Couldn't load settings file!", Error);
+        return false;
+    }
+
+    // Filled aside and kept only when the whole file is good, so a failed load changes nothing.
+    auto fps = frameRateLimit, newWidth = width, newHeight = height, players = playerCount, newVolume = volume;
+    auto newFullscreen = fullscreen;
+    readUnsigned(settingsFile, "fps", fps);
+    readUnsigned(settingsFile, "width", newWidth);
+    readUnsigned(settingsFile, "height", newHeight);
+    settingsFile.getBool("fullscreen", newFullscreen);
+    readUnsigned(settingsFile, "players", players);
+    readUnsigned(settingsFile, "volume", newVolume);
+    if (newVolume > maxVolume)
+        newVolume = maxVolume;
+
+    std::deque<bool> newUseController;
+    Bindings newBindings;
+    // One flag for all players: a player without a line of its own takes the previous player's.
+    bool controller = false;
+    for (std::size_t player = 0; player < maxPlayers; ++player)
+    {
+        const auto name = playerName(player);
+        settingsFile.getBool(name + ".useController", controller);
+        Debug::log<SettingsManager>("Player " + std::to_string(player + 1) + " uses Controller: " +
+                                        (controller ? "TRUE" : "FALSE"),
+                                    Info);
+        newUseController.push_back(controller);
+
+        for (const auto* action : actions)
+        {
+            const auto key = name + "." + action;
+            const auto& entries = settingsFile.getEntries();
+            const auto entry = entries.find(key);
+            if (entry == entries.end())
+            {
+                Debug::log<SettingsManager>("Missing key binding for " + key, Error);
+                return false;
+            }
+            const auto code = stringToKey(entry->second);
+            if (!code)
+            {
+                Debug::log<SettingsManager>("Unknown key name \"" + shownValue(entry->second) + "\" for " + key, Error);
+                return false;
+            }
+            newBindings[name][action] = *code;
+        }
+    }
+
+    frameRateLimit = fps;
+    width = newWidth;
+    height = newHeight;
+    fullscreen = newFullscreen;
+    playerCount = players;
+    volume = newVolume;
+    useController = std::move(newUseController);
+    bindings = std::move(newBindings);
+    Debug::log<SettingsManager>("Loaded settings file", Info);
+    return true;
+}
+
+bool Settings::save()
+{
+    settingsFile.setInt("fps", static_cast<std::uint32_t>(frameRateLimit));
+    settingsFile.setInt("width", static_cast<std::uint32_t>(width));
+    settingsFile.setInt("height", static_cast<std::uint32_t>(height));
+    settingsFile.setBool("fullscreen", fullscreen);
+    settingsFile.setInt("players", static_cast<std::uint32_t>(playerCount));
+    settingsFile.setInt("volume", static_cast<std::uint32_t>(volume));
+    for (std::size_t player = 0; player < maxPlayers; ++player)
+        settingsFile.setBool(playerName(player) + ".useController", useController.at(player));
+    if (!settingsFile.isDirty())
+        return true;
+    settingsFile.setDirty(false);
+    return settingsFile.writeFile();
+}
+
+std::int32_t& Settings::getBinding(const std::string& playerName, const std::string& action)
+{
+    return bindings.at(playerName).at(action);
+}
+
+bool& Settings::getUseController(std::size_t playerIndex)
+{
+    return useController.at(playerIndex);
+}
 
 SettingsManager& SettingsManager::getInstance()
 {
     static SettingsManager instance;
     return instance;
-}
-
-bool SettingsManager::load() { return true; }
-
-void SettingsManager::save() {}
-
-std::int32_t& SettingsManager::getBinding(const std::string& playerName, const std::string& action)
-{
-    return bindings[playerName][action];
-}
-
-bool& SettingsManager::getUseController(std::size_t playerIndex)
-{
-    useController.resize(4, false);
-    return useController.at(playerIndex);
 }

@@ -1,0 +1,57 @@
+// Behaviour of a bullet spawner: every patternDuration seconds it picks one of the nine firing
+// patterns at random, every fireInterval seconds it fires one volley of it with bullets taken
+// in turn from the shared pool. Randomness is the C library's unseeded rand, so every run
+// repeats; the registry and the random source can be handed in for tests.
+#pragma once
+
+#include "gameplay/Pattern.hpp"
+#include "objects/ControllerComponent.hpp"
+
+#include <functional>
+
+class GameObjectRegistry;
+
+class SpawnerController : public ControllerComponent
+{
+public:
+    using RandomSource = std::function<int()>;
+
+    // An empty gameObjectManager means the game's GameObjectManager, an empty random std::rand.
+    // The facing direction is normalised; fireTimer starts at a random 0.00 to 9.99 s so that
+    // spawners built together fire out of step.
+    SpawnerController(std::shared_ptr<GameObject> owner, sf::Vector2f direction, float speed, float fullAngle,
+                      GameObjectRegistry* gameObjectManager = nullptr, RandomSource random = nullptr);
+    ~SpawnerController() override;
+
+    // At most one pattern change and one volley per call, however long the frame: a longer
+    // frame leaves the excess in the timers and the missed volleys follow one per frame.
+    void update(float deltaTime) override;
+
+    Pattern getPattern() const { return pattern; }
+    const std::shared_ptr<GameObject>& getTarget() const { return target; }
+    float getFireInterval() const { return fireInterval; }
+    float getFireTimer() const { return fireTimer; }
+    float getPatternDuration() const { return patternDuration; }
+    float getPatternTimer() const { return patternTimer; }
+    float getFullAngle() const { return fullAngle; }
+    float getHalfAngle() const { return halfAngle; }
+
+    static constexpr float defaultFireInterval = 10.f;
+    static constexpr float defaultPatternDuration = 10.f;
+
+private:
+    void chooseTarget();
+    void fireVolley();
+
+    GameObjectRegistry* gameObjectManager;
+    RandomSource random;
+    float fireInterval = defaultFireInterval;
+    float fireTimer = 0.f;
+    float patternDuration = defaultPatternDuration;
+    float patternTimer = 0.f;
+    float fullAngle;
+    float halfAngle;
+    // Any player of the list, active or not; kept until Aiming is chosen again.
+    std::shared_ptr<GameObject> target;
+    Pattern pattern = Pattern::Line;
+};

@@ -1,0 +1,250 @@
+#include "input/InputDispatcher.hpp"
+
+#include "core/Debug.hpp"
+#include "input/InputDevice.hpp"
+#include "input/InputReceiver.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+
+#include <algorithm>
+#include <string>
+
+// The log names the manager the game knows, whichever instance writes.
+class InputManager;
+
+namespace
+{
+constexpr std::int32_t escapeKey = 36;
+constexpr unsigned gamepadSlots = 4;
+// Stick values strictly inside this band are rest: worn sticks never settle on exactly 0.
+constexpr float deadZone = 25.f;
+
+template <class Set>
+InputEvent advanceHeld(Set& held, typename Set::value_type value, bool down)
+{
+    if (down)
+        return held.insert(value).second ? InputEvent::Pressed : InputEvent::Held;
+    return held.erase(value) != 0 ? InputEvent::Released : InputEvent::NotHeld;
+}
+
+float applyDeadZone(float value) { return (value > -deadZone && value < deadZone) ? 0.f : value; }
+
+std::string playerNumber(std::int32_t playerIndex) { return std::to_string(playerIndex + 1); }
+} // namespace
+
+InputDispatcher::InputDispatcher(InputDevice& device, const GameObjectRegistry& objects,
+                                 std::function<void()> closeWindow)
+    : device(&device), objects(objects), closeWindow(std::move(closeWindow))
+{
+}
+
+bool InputDispatcher::init()
+{
+    scanControllers();
+    Debug::log<InputManager>("Initialized!", Info);
+    return true;
+}
+
+void InputDispatcher::update()
+{
+    if (device->isKeyDown(escapeKey) && closeWindow)
+        closeWindow();
+    findActivePlayers();
+    if (!pollKeys())
+        return;
+    for (const auto& [playerIndex, gamepad] : playerControllers)
+        if (!pollButtons(playerIndex, gamepad) || !pollSticks(playerIndex, gamepad))
+            return;
+}
+
+void InputDispatcher::findActivePlayers()
+{
+    activePlayers.clear();
+    for (const auto& player : objects.getPlayers())
+    {
+        const auto receiver = player->getComponent<InputReceiver>();
+        if (receiver && player->isActive())
+            activePlayers.push_back(receiver->getPlayerIndex());
+    }
+}
+
+bool InputDispatcher::isActive(std::int32_t playerIndex) const
+{
+    return std::find(activePlayers.begin(), activePlayers.end(), playerIndex) != activePlayers.end();
+}
+
+bool InputDispatcher::pollKeys()
+{
+    for (const auto& [key, playerIndex] : keyOwners)
+    {
+        const InputEvent event = advanceHeld(heldKeys, key, device->isKeyDown(key));
+        if (isActive(playerIndex) && !dispatch(keyActions, playerIndex, event, key))
+            return false;
+    }
+    return true;
+}
+
+bool InputDispatcher::pollButtons(std::int32_t playerIndex, unsigned gamepad)
+{
+    const auto buttons = controllerButtons.find(gamepad);
+    if (buttons == controllerButtons.end())
+        return true;
+    auto& held = heldButtons[gamepad];
+    for (const Button button : buttons->second)
+    {
+        const InputEvent event = advanceHeld(held, button, device->isButtonDown(gamepad, button));
+        if (isActive(playerIndex) && !dispatch(buttonActions, playerIndex, event, button))
+            return false;
+    }
+    return true;
+}
+
+bool InputDispatcher::pollSticks(std::int32_t playerIndex, unsigned gamepad)
+{
+    const auto sticks = controllerSticks.find(gamepad);
+    if (sticks == controllerSticks.end())
+        return true;
+    for (const Joystick stick : sticks->second)
+    {
+        const bool left = stick == Joystick::LeftStick;
+        const sf::Vector2f position(
+            applyDeadZone(device->getAxisPosition(gamepad, left ? sf::Joystick::X : sf::Joystick::U)),
+            applyDeadZone(device->getAxisPosition(gamepad, left ? sf::Joystick::Y : sf::Joystick::V)));
+        auto& last = stickPositions[gamepad][stick];
+        if (position == last)
+            continue;
+        last = position;
+        const auto action = stickActions.find(playerIndex);
+        if (!isActive(playerIndex) || action == stickActions.end() || !action->second)
+            continue;
+        const std::uint64_t before = revision;
+        const StickCallback callback = action->second;
+        callback(stick, position / 100.f);
+        if (revision != before)
+            return false;
+    }
+    return true;
+}
+
+template <class Callback, class Value>
+bool InputDispatcher::dispatch(const Actions<Callback>& actions, std::int32_t playerIndex, InputEvent event,
+                               Value value)
+{
+    const auto player = actions.find(playerIndex);
+    if (player == actions.end())
+        return true;
+    const auto& callbacks = player->second[static_cast<std::size_t>(event)];
+    const std::uint64_t before = revision;
+    for (std::size_t i = 0; i < callbacks.size(); ++i)
+    {
+        // A copy, so the callable outlives its call even if the callback clears the tables.
+        const Callback callback = callbacks[i];
+        if (callback)
+            callback(value);
+        if (revision != before)
+            return false;
+    }
+    return true;
+}
+
+void InputDispatcher::scanControllers()
+{
+    ++revision;
+    freeControllers.clear();
+    for (unsigned id = 0; id < gamepadSlots; ++id)
+        if (device->isConnected(id))
+            freeControllers.insert(id);
+}
+
+void InputDispatcher::registerKey(std::int32_t key, std::int32_t playerIndex)
+{
+    if (!keyOwners.emplace(key, playerIndex).second)
+    {
+        Debug::log<InputManager>("Can't register already registered key " + keyName(key), Warning);
+        return;
+    }
+    ++revision;
+    Debug::log<InputManager>("Registered key " + keyName(key), Info);
+}
+
+void InputDispatcher::registerKeyAction(InputEvent event, KeyCallback callback, std::int32_t playerIndex)
+{
+    ++revision;
+    keyActions[playerIndex][static_cast<std::size_t>(event)].push_back(std::move(callback));
+    Debug::log<InputManager>("Registered action for keyboard event", Info);
+}
+
+bool InputDispatcher::assignController(std::int32_t playerIndex)
+{
+    if (freeControllers.empty())
+        return false;
+    ++revision;
+    const unsigned id = *freeControllers.begin();
+    freeControllers.erase(freeControllers.begin());
+    playerControllers[playerIndex] = id;
+    Debug::log<InputManager>("Assigned Controller " + std::to_string(id) + " to player " + playerNumber(playerIndex),
+                             Info);
+    return true;
+}
+
+const unsigned* InputDispatcher::findGamepad(std::int32_t playerIndex) const
+{
+    const auto gamepad = playerControllers.find(playerIndex);
+    if (gamepad != playerControllers.end())
+        return &gamepad->second;
+    Debug::log<InputManager>("Player " + playerNumber(playerIndex) + " doesn't have a controller assigned!", Warning);
+    return nullptr;
+}
+
+void InputDispatcher::registerButton(Button button, std::int32_t playerIndex)
+{
+    // A player without a gamepad is refused, as for sticks: handing it gamepad 0 would let it
+    // share, and steal presses from, the player who owns that gamepad.
+    const unsigned* gamepad = findGamepad(playerIndex);
+    if (!gamepad)
+        return;
+    ++revision;
+    controllerButtons[*gamepad].push_back(button);
+}
+
+void InputDispatcher::registerStick(Joystick stick, std::int32_t playerIndex)
+{
+    const unsigned* gamepad = findGamepad(playerIndex);
+    if (!gamepad)
+        return;
+    if (!controllerSticks[*gamepad].insert(stick).second)
+    {
+        Debug::log<InputManager>("Axis is already registered!", Warning);
+        return;
+    }
+    ++revision;
+}
+
+void InputDispatcher::registerButtonAction(std::int32_t playerIndex, InputEvent event, ButtonCallback callback)
+{
+    ++revision;
+    buttonActions[playerIndex][static_cast<std::size_t>(event)].push_back(std::move(callback));
+    Debug::log<InputManager>("Registered action for controller event", Info);
+}
+
+void InputDispatcher::registerStickAction(std::int32_t playerIndex, StickCallback callback)
+{
+    ++revision;
+    stickActions[playerIndex] = std::move(callback);
+    Debug::log<InputManager>("Registered action for controller event", Info);
+}
+
+void InputDispatcher::resetBindings()
+{
+    keyOwners.clear();
+    heldKeys.clear();
+    keyActions.clear();
+    scanControllers();
+    playerControllers.clear();
+    controllerSticks.clear();
+    stickPositions.clear();
+    controllerButtons.clear();
+    heldButtons.clear();
+    stickActions.clear();
+    buttonActions.clear();
+}

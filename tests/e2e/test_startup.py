@@ -1,0 +1,94 @@
+"""Start-up and shut-down of the real game: the window it opens, the two ways a player ends it,
+and the two broken installs (no settings file, a file where the log folder belongs) that must
+end quietly without a window and without writing anything."""
+
+import os
+import re
+
+import harness
+
+MISSING_SETTINGS_LINE = 'Error: Unable to open settings file "../config/settings.txt" for reading!'
+
+
+def tightened(settings):
+    """The settings text with every "key = value" written as "key=value", which the game's
+    rewrite turns back into the " = " form; comments and empty lines stay as they are."""
+    lines = []
+    for line in settings.split("\n"):
+        if line and not line.startswith("#"):
+            line = re.sub(r"\s*=\s*", "=", line, count=1)
+        lines.append(line)
+    return "\n".join(lines)
+
+
+class Startup(harness.GameTestCase):
+
+    def assert_clean_shutdown(self, run):
+        """Exit code 0 and a complete log from the log's own first line to "Shutdown"."""
+        self.assertEqual(run.wait_exit(), 0, run.describe())
+        lines = run.tree.log_lines()
+        entries = [harness.parse_log_line(line) for line in lines]
+        self.assertNotIn(None, entries, "lines not in the log format:\n%s" % "\n".join(lines))
+        self.assertEqual(entries[0][1:], ("INFO", "Debug", "Loaded log file"), run.describe())
+        self.assertEqual(entries[-1][1:], ("INFO", "Game", "Shutdown"), run.describe())
+
+    def assert_settings_rewritten(self, run):
+        """The settings file comes back in the " = " form, comments and order kept: the
+        shipped default, which is written that way, byte for byte."""
+        self.assertEqual(run.tree.read_settings(), run.tree.shipped_settings())
+
+    def start_with_tight_settings(self):
+        tree = self.make_tree()
+        shipped = tree.shipped_settings()
+        tree.write_settings(tightened(shipped))
+        self.assertNotEqual(tree.read_settings(), shipped, "the tightened settings must differ to prove a rewrite")
+        return self.start_game(tree=tree)
+
+    def test_escape_ends_the_game_and_rewrites_the_settings(self):
+        run = self.start_with_tight_settings()
+        run.hold_key("Escape", until=run.has_exited, description="the game to exit")
+        self.assert_clean_shutdown(run)
+        self.assert_settings_rewritten(run)
+
+    def test_close_button_ends_the_game_and_rewrites_the_settings(self):
+        run = self.start_with_tight_settings()
+        run.close_window()
+        self.assert_clean_shutdown(run)
+        self.assert_settings_rewritten(run)
+
+    def test_window_follows_the_settings(self):
+        shipped = self.make_tree().shipped_settings()
+        smaller = re.sub(r"(?m)^height = \d+$", "height = 720", re.sub(r"(?m)^width = \d+$", "width = 1280", shipped))
+        for name, settings, size in (("shipped", shipped, (1920, 1080)), ("1280x720", smaller, (1280, 720))):
+            with self.subTest(name):
+                run = self.start_game(settings=settings)
+                self.assertEqual(harness.run_tool(["xdotool", "getwindowname", str(run.window())], run.display).strip(),
+                                 "Torvane")
+                geometry = run.geometry()
+                self.assertEqual((geometry.width, geometry.height), size, run.describe())
+                run.close_window()
+                self.assertEqual(run.wait_exit(), 0, run.describe())
+
+    def test_missing_settings_file_ends_start_up_without_a_window(self):
+        run = self.start_game(settings=None, wait_window=False)
+        self.assertEqual(run.wait_exit(), 0, run.describe())
+        self.assertEqual(run.stderr_lines(), [MISSING_SETTINGS_LINE])
+        self.assertEqual(run.mapped_windows(), [])
+        self.assertFalse(os.path.exists(run.tree.settings_path), "a settings file was created")
+        messages = [entry[1:] for entry in run.tree.log_entries()]
+        self.assertEqual(messages[0], ("INFO", "Debug", "Loaded log file"))
+        self.assertIn(("ERROR", "SettingsManager", "Couldn't load settings file!"), messages)
+        self.assertNotIn(("INFO", "Game", "Shutdown"), messages)
+
+    def test_blocked_log_folder_ends_start_up_writing_nothing(self):
+        tree = self.make_tree(settings=tightened(self.make_tree().shipped_settings()), block_logs=True)
+        before = tree.snapshot()
+        run = self.start_game(tree=tree, wait_window=False)
+        self.assertEqual(run.wait_exit(), 0, run.describe())
+        self.assertEqual(tree.snapshot(), before, "the run changed files in its tree")
+        self.assertEqual(run.mapped_windows(), [])
+        self.assertEqual((run.stdout_text(), run.stderr_text()), ("", ""))
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,361 @@
+#include "gameplay/PlayerController.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "physics/Vector.hpp"
+#include "settings/SettingsManager.hpp"
+#include "states/GameStateManager.hpp"
+#include "states/States.hpp"
+#include "support/LogCapture.hpp"
+#include "support/ScriptedInputDevice.hpp"
+
+#include <SFML/Window/Keyboard.hpp>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+namespace
+{
+using Key = sf::Keyboard::Key;
+
+struct Binding
+{
+    Key up, left, down, right, deflect, dash;
+};
+
+// Four keyboard players with keys that do not clash.
+const std::array<Binding, 4> bindings = {{
+    {sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::E, sf::Keyboard::LShift},
+    {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::RControl,
+     sf::Keyboard::RShift},
+    {sf::Keyboard::I, sf::Keyboard::J, sf::Keyboard::K, sf::Keyboard::L, sf::Keyboard::U, sf::Keyboard::O},
+    {sf::Keyboard::Numpad8, sf::Keyboard::Numpad4, sf::Keyboard::Numpad5, sf::Keyboard::Numpad6,
+     sf::Keyboard::Numpad7, sf::Keyboard::Numpad9},
+}};
+const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
+
+std::array<Key, 6> keysOf(const Binding& b) { return {b.up, b.left, b.down, b.right, b.deflect, b.dash}; }
+
+std::string playerName(std::size_t index) { return "player" + std::to_string(index + 1); }
+
+struct Character
+{
+    std::shared_ptr<GameObject> object;
+    std::shared_ptr<RigidBodyComponent> body;
+    std::shared_ptr<PlayerController> controller;
+};
+
+// The game's own singletons, emptied around every test and set to a match in progress.
+class PlayerControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GameObjectManager::getInstance().clear();
+        realDevice = &input.getDevice();
+        input.setDevice(device);
+        input.resetBindings();
+        savedState = states.currentState;
+        states.currentState = states.playState;
+        for (std::size_t p = 0; p < 4; ++p)
+        {
+            savedFlags[p] = settings.getUseController(p);
+            settings.getUseController(p) = false;
+            for (std::size_t a = 0; a < 6; ++a)
+            {
+                auto& binding = settings.getBinding(playerName(p), actions[a]);
+                savedBindings[p][a] = binding;
+                binding = keysOf(bindings[p])[a];
+            }
+        }
+    }
+
+    void TearDown() override
+    {
+        input.resetBindings();
+        input.setDevice(*realDevice);
+        states.currentState = savedState;
+        for (std::size_t p = 0; p < 4; ++p)
+        {
+            settings.getUseController(p) = savedFlags[p];
+            for (std::size_t a = 0; a < 6; ++a)
+                settings.getBinding(playerName(p), actions[a]) = savedBindings[p][a];
+        }
+        // Objects and components own each other: break the cycles as shut-down does.
+        for (const auto& object : GameObjectManager::getInstance().getGameObjects())
+            object->clearComponents();
+        GameObjectManager::getInstance().clear();
+    }
+
+    // Built as the player prefab builds it, filed with the registry, active and bound.
+    Character addPlayer(std::int32_t index)
+    {
+        auto object = std::make_shared<GameObject>("Player" + std::to_string(index), Player);
+        auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
+        auto controller = std::make_shared<PlayerController>(object, index, sf::Vector2f(0.f, 0.f), 500.f);
+        object->addComponent(body);
+        object->addComponent(controller);
+        GameObjectManager::getInstance().addGameObject(object);
+        object->setActive(true);
+        EXPECT_TRUE(controller->init());
+        return {object, body, controller};
+    }
+
+    // One frame as the main loop runs it, without the physics: input first, then the player.
+    void frame(const Character& player, float deltaTime = 1.f / 60.f)
+    {
+        input.update();
+        player.body->impulses.clear();
+        player.controller->update(deltaTime);
+    }
+
+    ScriptedInputDevice device;
+    InputManager& input = InputManager::getInstance();
+    GameStateManager& states = GameStateManager::getInstance();
+    SettingsManager& settings = SettingsManager::getInstance();
+    InputDevice* realDevice = nullptr;
+    std::shared_ptr<GameState> savedState;
+    std::array<bool, 4> savedFlags{};
+    std::array<std::array<std::int32_t, 6>, 4> savedBindings{};
+};
+
+void expectVector(sf::Vector2f actual, sf::Vector2f expected, float tolerance = 1e-3f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+}
+
+const std::vector<sf::Vector2f> noImpulse;
+} // namespace
+
+TEST_F(PlayerControllerTest, UpAndRightHeldMoveAlongTheDiagonalFromTheSecondFrame)
+{
+    const auto player = addPlayer(0);
+    device.press(sf::Keyboard::W);
+    device.press(sf::Keyboard::D);
+
+    frame(player);
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(player.body->impulses, noImpulse);
+
+    frame(player);
+    expectVector(player.controller->getDirection(), {0.707f, -0.707f});
+    ASSERT_EQ(player.body->impulses.size(), 1u);
+    expectVector(player.body->impulses[0], {353.55f, -353.55f}, 0.1f);
+}
+
+TEST_F(PlayerControllerTest, ReleasingUpWhileRightIsHeldLeavesRightWhicheverComesFirst)
+{
+    const auto player = addPlayer(0);
+    const std::int32_t up = sf::Keyboard::W;
+    const std::int32_t right = sf::Keyboard::D;
+    for (const bool releaseFirst : {true, false})
+    {
+        SCOPED_TRACE(releaseFirst ? "release first" : "held first");
+        player.controller->setDirection(normalize({1.f, -1.f}));
+        if (releaseFirst)
+        {
+            player.controller->onKeyReleased(up);
+            player.controller->onKeyHeld(right);
+        }
+        else
+        {
+            player.controller->onKeyHeld(right);
+            player.controller->onKeyReleased(up);
+        }
+        expectVector(player.controller->getDirection(), {1.f, 0.f}, 1e-6f);
+    }
+}
+
+TEST_F(PlayerControllerTest, DashNeedsADirectionThenWaitsOutItsCooldown)
+{
+    const auto player = addPlayer(0);
+    auto& controller = *player.controller;
+    auto& impulses = player.body->impulses;
+    const std::int32_t dash = sf::Keyboard::LShift;
+    const auto advance = [&](float seconds) {
+        for (float t = 0.f; t < seconds; t += 0.125f)
+            controller.update(0.125f);
+        impulses.clear();
+    };
+
+    controller.onKeyPressed(dash);
+    EXPECT_FALSE(controller.isDashing());
+    EXPECT_EQ(impulses, noImpulse);
+
+    controller.setDirection({1.f, 0.f});
+    controller.onKeyPressed(sf::Keyboard::D);
+    EXPECT_FALSE(controller.isDashing());
+    controller.onKeyPressed(dash);
+    EXPECT_TRUE(controller.isDashing());
+    EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+
+    advance(0.125f);
+    EXPECT_TRUE(controller.isDashing());
+    advance(0.125f);
+    EXPECT_FALSE(controller.isDashing());
+
+    advance(2.625f); // 2.875 s since the dash
+    controller.onKeyPressed(dash);
+    EXPECT_FALSE(controller.isDashing());
+    EXPECT_EQ(impulses, noImpulse);
+    advance(0.125f);
+    controller.onKeyPressed(dash);
+    EXPECT_TRUE(controller.isDashing());
+    EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+}
+
+TEST_F(PlayerControllerTest, CharacterTurnsToFaceItsDirection)
+{
+    const auto player = addPlayer(0);
+    // SFML keeps rotations in 0 ... 360: left (-90) reads 270 and down (-180) reads 180.
+    const struct
+    {
+        sf::Vector2f direction;
+        float rotation;
+    } cases[] = {
+        {{0.f, -1.f}, 0.f}, {{1.f, 0.f}, 90.f}, {{-1.f, 0.f}, 270.f}, {{0.f, 1.f}, 180.f}, {{0.5f, -0.5f}, 60.f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "direction " << c.direction.x << ", " << c.direction.y);
+        player.controller->setDirection(c.direction);
+        player.controller->update(0.f);
+        EXPECT_NEAR(player.object->getRotation(), c.rotation, 1e-3f);
+    }
+
+    // Standing still keeps the last facing and pushes nothing.
+    player.body->impulses.clear();
+    player.controller->setDirection({0.f, 0.f});
+    player.controller->update(0.f);
+    EXPECT_NEAR(player.object->getRotation(), 60.f, 1e-3f);
+    EXPECT_EQ(player.body->impulses, noImpulse);
+}
+
+TEST_F(PlayerControllerTest, GamepadCornerPushMovesUnnormalisedAndDashesAlongItsHeading)
+{
+    device.connect(0);
+    settings.getUseController(0) = true;
+    input.resetBindings();
+    const auto player = addPlayer(0);
+
+    device.moveLeftStick(0, 100.f, -100.f);
+    frame(player);
+    EXPECT_NEAR(length(player.controller->getDirection()), 1.41421f, 1e-4f);
+    EXPECT_EQ(player.body->impulses, (std::vector<sf::Vector2f>{{500.f, -500.f}}));
+
+    LogCapture log;
+    device.pressButton(0, Button::X);
+    input.update();
+    EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 1 pressed key X"));
+    EXPECT_TRUE(player.controller->isDashing());
+    ASSERT_EQ(player.body->impulses.size(), 2u);
+    expectVector(player.body->impulses[1], {21213.2f, -21213.2f}, 1.f);
+    expectVector(player.controller->getDirection(), {0.7071f, -0.7071f});
+
+    // The stick at rest stops the player.
+    device.moveLeftStick(0, 5.f, 5.f);
+    frame(player);
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(player.body->impulses, noImpulse);
+}
+
+TEST_F(PlayerControllerTest, OutsideThePlayStateHeldKeysAreLoggedButNothingMoves)
+{
+    const auto player = addPlayer(0);
+    states.currentState = states.mainMenuState;
+    device.press(sf::Keyboard::W);
+    frame(player);
+    LogCapture log;
+    frame(player);
+    EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 1 held key W"));
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
+
+    player.controller->setDirection({1.f, 0.f});
+    device.press(sf::Keyboard::LShift);
+    device.release(sf::Keyboard::W);
+    frame(player);
+    EXPECT_FALSE(player.controller->isDashing());
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(1.f, 0.f));
+}
+
+TEST_F(PlayerControllerTest, EveryKeyboardPlayerMovesAndDashesWithItsOwnKeys)
+{
+    std::array<Character, 4> players;
+    for (std::int32_t index = 0; index < 4; ++index)
+        players[index] = addPlayer(index);
+    for (std::size_t index = 0; index < 4; ++index)
+    {
+        SCOPED_TRACE(testing::Message() << "player " << index + 1);
+        const auto& player = players[index];
+        device.press(bindings[index].left);
+        frame(player);
+        frame(player);
+        EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(-1.f, 0.f));
+        device.press(bindings[index].dash);
+        frame(player);
+        EXPECT_TRUE(player.controller->isDashing());
+        device.release(bindings[index].left);
+        device.release(bindings[index].dash);
+        frame(player);
+    }
+}
+
+TEST_F(PlayerControllerTest, PlayerOneOwnsSpaceAndEscapeAndTheirKeysDoNothing)
+{
+    settings.getBinding("player2", "deflect") = sf::Keyboard::Space;
+    const auto first = addPlayer(0);
+    LogCapture log;
+    const auto second = addPlayer(1);
+    EXPECT_TRUE(log.contains("[WARNING][InputManager]Can't register already registered key Space"));
+
+    // Neither deflect nor switch state has an effect, held or pressed.
+    first.controller->setDirection({0.f, -1.f});
+    for (const Key key : {sf::Keyboard::E, sf::Keyboard::Space})
+        device.press(key);
+    frame(first);
+    frame(first);
+    EXPECT_EQ(first.controller->getDirection(), sf::Vector2f(0.f, -1.f));
+    EXPECT_FALSE(first.controller->isDashing());
+    EXPECT_EQ(first.body->impulses, (std::vector<sf::Vector2f>{{0.f, -500.f}}));
+    EXPECT_EQ(states.getCurrentStateName(), "PlayState");
+}
+
+TEST_F(PlayerControllerTest, MapListingPlayerTwoFirstStillRoutesEachPlayersKeysToItsOwnCharacter)
+{
+    const auto second = addPlayer(1);
+    const auto first = addPlayer(0);
+    // Player 2 knocked out: player 1 must still be found active.
+    second.object->setActive(false);
+    device.press(sf::Keyboard::W);
+    device.press(sf::Keyboard::Down);
+    frame(first);
+    frame(first);
+    EXPECT_EQ(first.controller->getDirection(), sf::Vector2f(0.f, -1.f));
+    EXPECT_EQ(second.controller->getDirection(), sf::Vector2f(0.f, 0.f));
+
+    second.object->setActive(true);
+    frame(second);
+    EXPECT_EQ(second.controller->getDirection(), sf::Vector2f(0.f, 1.f));
+}
+
+TEST_F(PlayerControllerTest, InitRefusesAPlayerWithoutSettingsOrRigidBody)
+{
+    LogCapture log;
+    auto object = std::make_shared<GameObject>("Player4", Player);
+    object->addComponent(std::make_shared<RigidBodyComponent>(object, 0.f, 1.f));
+    EXPECT_FALSE(PlayerController(object, 4, {0.f, 0.f}, 500.f).init());
+    EXPECT_FALSE(PlayerController(object, -1, {0.f, 0.f}, 500.f).init());
+    object->clearComponents();
+
+    auto bodiless = std::make_shared<GameObject>("Player0", Player);
+    PlayerController controller(bodiless, 0, {1.f, 0.f}, 500.f);
+    EXPECT_FALSE(controller.init());
+    controller.update(0.1f);
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"[ERROR][PlayerController]Player index 4 is outside 0 to 3",
+                                                        "[ERROR][PlayerController]Player index -1 is outside 0 to 3",
+                                                        "[ERROR][PlayerController]Player 1 has no rigid body"}));
+}

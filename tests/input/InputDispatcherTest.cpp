@@ -1,0 +1,348 @@
+#include "input/InputDispatcher.hpp"
+#include "input/InputReceiver.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
+#include "support/LogCapture.hpp"
+#include "support/ScriptedInputDevice.hpp"
+
+#include <SFML/Window/Keyboard.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// The one thing the dispatcher asks of a player's object: which player it is.
+class Seat : public Component, public InputReceiver
+{
+public:
+    Seat(std::shared_ptr<GameObject> owner, std::int32_t index) : Component(std::move(owner)), index(index) {}
+    std::int32_t getPlayerIndex() const override { return index; }
+
+private:
+    std::int32_t index;
+};
+
+struct Seen
+{
+    std::int32_t player;
+    InputEvent event;
+    std::int32_t value;
+    bool operator==(const Seen& other) const
+    {
+        return player == other.player && event == other.event && value == other.value;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const Seen& seen)
+{
+    return out << "{player " << seen.player << ", event " << static_cast<int>(seen.event) << ", value " << seen.value
+               << "}";
+}
+
+constexpr InputEvent allEvents[] = {InputEvent::Pressed, InputEvent::Released, InputEvent::Held, InputEvent::NotHeld};
+
+class InputDispatcherTest : public ::testing::Test
+{
+protected:
+    // Objects and components own each other: break the cycles as shut-down does.
+    void TearDown() override
+    {
+        for (const auto& object : registry.getGameObjects())
+            object->clearComponents();
+    }
+
+    std::shared_ptr<GameObject> addPlayer(std::int32_t index, bool active = true)
+    {
+        auto object = std::make_shared<GameObject>("Player" + std::to_string(index), Player);
+        object->addComponent(std::make_shared<Seat>(object, index));
+        object->setActive(active);
+        registry.addGameObject(object);
+        return object;
+    }
+
+    // Records every key event of the player, whatever its kind.
+    void recordKeys(std::int32_t player)
+    {
+        for (const InputEvent event : allEvents)
+            input.registerKeyAction(
+                event, [this, player, event](std::int32_t key) { seen.push_back({player, event, key}); }, player);
+    }
+
+    void recordButtons(std::int32_t player)
+    {
+        for (const InputEvent event : allEvents)
+            input.registerButtonAction(player, event, [this, player, event](Button button) {
+                seen.push_back({player, event, static_cast<std::int32_t>(button)});
+            });
+    }
+
+    std::vector<Seen> frame()
+    {
+        seen.clear();
+        input.update();
+        return seen;
+    }
+
+    ScriptedInputDevice device;
+    GameObjectRegistry registry;
+    int windowCloses = 0;
+    InputDispatcher input{device, registry, [this] { ++windowCloses; }};
+    std::vector<Seen> seen;
+};
+
+const std::int32_t W = sf::Keyboard::W;
+const std::int32_t Up = sf::Keyboard::Up;
+const std::int32_t Escape = sf::Keyboard::Escape;
+const std::int32_t X = static_cast<std::int32_t>(Button::X);
+} // namespace
+
+TEST_F(InputDispatcherTest, KeyHeldForThreeFramesIsPressedHeldHeldThenReleasedThenNotHeld)
+{
+    addPlayer(0);
+    input.registerKey(W, 0);
+    recordKeys(0);
+    const struct
+    {
+        bool down;
+        InputEvent expected;
+    } frames[] = {{true, InputEvent::Pressed},   {true, InputEvent::Held},     {true, InputEvent::Held},
+                  {false, InputEvent::Released}, {false, InputEvent::NotHeld}, {false, InputEvent::NotHeld}};
+    for (const auto& f : frames)
+    {
+        f.down ? device.press(W) : device.release(W);
+        EXPECT_EQ(frame(), (std::vector<Seen>{{0, f.expected, W}}));
+    }
+}
+
+TEST_F(InputDispatcherTest, KeyAskedForByTwoPlayersStaysWithTheFirst)
+{
+    addPlayer(0);
+    addPlayer(1);
+    recordKeys(0);
+    recordKeys(1);
+    LogCapture log;
+    input.registerKey(W, 0);
+    input.registerKey(W, 1);
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"[INFO][InputManager]Registered key W",
+                                                        "[WARNING][InputManager]Can't register already registered key W"}));
+    device.press(W);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, W}}));
+}
+
+TEST_F(InputDispatcherTest, RegistrationsLogWhatTheyDid)
+{
+    device.connect(0);
+    input.scanControllers();
+    LogCapture log;
+    input.registerKeyAction(InputEvent::Held, [](std::int32_t) {}, 0);
+    input.registerStick(Joystick::LeftStick, 1);
+    input.assignController(1);
+    input.registerStick(Joystick::LeftStick, 1);
+    input.registerStick(Joystick::LeftStick, 1);
+    input.registerButtonAction(1, InputEvent::Pressed, [](Button) {});
+    input.registerStickAction(1, [](Joystick, sf::Vector2f) {});
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{
+                                  "[INFO][InputManager]Registered action for keyboard event",
+                                  "[WARNING][InputManager]Player 2 doesn't have a controller assigned!",
+                                  "[INFO][InputManager]Assigned Controller 0 to player 2",
+                                  "[WARNING][InputManager]Axis is already registered!",
+                                  "[INFO][InputManager]Registered action for controller event",
+                                  "[INFO][InputManager]Registered action for controller event",
+                              }));
+}
+
+TEST_F(InputDispatcherTest, GamepadsAreHandedOutLowestIdFirstUntilNoneIsLeft)
+{
+    device.connect(0);
+    device.connect(2);
+    ASSERT_TRUE(input.init());
+    LogCapture log;
+    EXPECT_TRUE(input.assignController(0));
+    EXPECT_TRUE(input.assignController(1));
+    EXPECT_FALSE(input.assignController(2));
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"[INFO][InputManager]Assigned Controller 0 to player 1",
+                                                        "[INFO][InputManager]Assigned Controller 2 to player 2"}));
+
+    // Player 2's button is read on gamepad 2.
+    addPlayer(1);
+    input.registerButton(Button::X, 1);
+    recordButtons(1);
+    device.pressButton(0, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{1, InputEvent::NotHeld, X}}));
+    device.pressButton(2, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{1, InputEvent::Pressed, X}}));
+    EXPECT_EQ(frame(), (std::vector<Seen>{{1, InputEvent::Held, X}}));
+    device.releaseButton(2, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{1, InputEvent::Released, X}}));
+
+    // A gamepad plugged in later is found by the next reset.
+    device.connect(1);
+    EXPECT_FALSE(input.assignController(2));
+    input.resetBindings();
+    EXPECT_TRUE(input.assignController(2));
+    EXPECT_TRUE(log.contains("Assigned Controller 0 to player 3"));
+}
+
+TEST_F(InputDispatcherTest, ButtonOfAPlayerWithoutGamepadIsRefusedRatherThanSharingGamepadZero)
+{
+    device.connect(0);
+    input.scanControllers();
+    addPlayer(0);
+    addPlayer(1);
+    input.assignController(0);
+    input.registerButton(Button::X, 0);
+    LogCapture log;
+    input.registerButton(Button::X, 1);
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{"[WARNING][InputManager]Player 2 doesn't have a controller assigned!"}));
+    recordButtons(0);
+    recordButtons(1);
+    device.pressButton(0, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, X}}));
+}
+
+TEST_F(InputDispatcherTest, SticksReportOnlyChangesAndRestInsideTheDeadZone)
+{
+    device.connect(0);
+    input.scanControllers();
+    addPlayer(0);
+    input.assignController(0);
+    input.registerStick(Joystick::LeftStick, 0);
+    input.registerStick(Joystick::RightStick, 0);
+    std::vector<std::pair<Joystick, sf::Vector2f>> reports;
+    input.registerStickAction(0, [&](Joystick stick, sf::Vector2f position) { reports.push_back({stick, position}); });
+
+    const struct
+    {
+        sf::Vector2f raw;
+        bool reported;
+        sf::Vector2f expected;
+    } frames[] = {
+        {{10.f, -20.f}, false, {}},          {{60.f, 30.f}, true, {0.6f, 0.3f}}, {{60.f, 30.f}, false, {}},
+        {{10.f, 0.f}, true, {0.f, 0.f}},     {{25.f, -25.f}, true, {0.25f, -0.25f}},
+        {{24.9f, -24.9f}, true, {0.f, 0.f}}, {{-100.f, 100.f}, true, {-1.f, 1.f}},
+    };
+    for (const auto& f : frames)
+    {
+        SCOPED_TRACE(testing::Message() << "stick at " << f.raw.x << ", " << f.raw.y);
+        device.moveLeftStick(0, f.raw.x, f.raw.y);
+        reports.clear();
+        input.update();
+        ASSERT_EQ(reports.size(), f.reported ? 1u : 0u);
+        if (!f.reported)
+            continue;
+        EXPECT_EQ(reports[0].first, Joystick::LeftStick);
+        EXPECT_FLOAT_EQ(reports[0].second.x, f.expected.x);
+        EXPECT_FLOAT_EQ(reports[0].second.y, f.expected.y);
+    }
+
+    // The right stick is read on the U and V axes.
+    device.setAxis(0, sf::Joystick::U, 50.f);
+    device.setAxis(0, sf::Joystick::V, -80.f);
+    reports.clear();
+    input.update();
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].first, Joystick::RightStick);
+    EXPECT_FLOAT_EQ(reports[0].second.x, 0.5f);
+    EXPECT_FLOAT_EQ(reports[0].second.y, -0.8f);
+}
+
+TEST_F(InputDispatcherTest, InactivePlayersKeysAreTrackedSilently)
+{
+    const auto player = addPlayer(0, false);
+    input.registerKey(W, 0);
+    recordKeys(0);
+    device.press(W);
+    EXPECT_TRUE(frame().empty());
+    EXPECT_TRUE(frame().empty());
+    player->setActive(true);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Held, W}}));
+}
+
+TEST_F(InputDispatcherTest, ResetBindingsSilencesEveryCallbackAndForgetsHeldKeys)
+{
+    device.connect(0);
+    input.scanControllers();
+    addPlayer(0);
+    input.registerKey(W, 0);
+    recordKeys(0);
+    input.assignController(0);
+    input.registerButton(Button::X, 0);
+    recordButtons(0);
+    device.press(W);
+    device.pressButton(0, Button::X);
+    EXPECT_EQ(frame().size(), 2u);
+
+    input.resetBindings();
+    EXPECT_TRUE(frame().empty());
+
+    input.registerKey(W, 0);
+    recordKeys(0);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, W}}));
+}
+
+TEST_F(InputDispatcherTest, PlayersAreFoundByTheirIndexWhateverTheirPlaceInTheList)
+{
+    // The map lists player 2 first.
+    const auto second = addPlayer(1, false);
+    const auto first = addPlayer(0, true);
+    input.registerKey(W, 0);
+    input.registerKey(Up, 1);
+    recordKeys(0);
+    recordKeys(1);
+    device.press(W);
+    device.press(Up);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, W}}));
+
+    first->setActive(false);
+    second->setActive(true);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{1, InputEvent::Held, Up}}));
+}
+
+TEST_F(InputDispatcherTest, EscapeClosesTheWindowWhetherOrNotItIsBound)
+{
+    addPlayer(0);
+    device.press(Escape);
+    frame();
+    EXPECT_EQ(windowCloses, 1);
+
+    input.registerKey(Escape, 0);
+    recordKeys(0);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, Escape}}));
+    EXPECT_EQ(windowCloses, 2);
+
+    device.release(Escape);
+    frame();
+    EXPECT_EQ(windowCloses, 2);
+}
+
+TEST_F(InputDispatcherTest, CallbackThatResetsTheBindingsEndsTheFrameWithoutHarm)
+{
+    device.connect(0);
+    input.scanControllers();
+    addPlayer(0);
+    int calls = 0;
+    for (const std::int32_t key : {W, Up, static_cast<std::int32_t>(sf::Keyboard::Space)})
+        input.registerKey(key, 0);
+    input.registerKeyAction(InputEvent::Pressed, [&](std::int32_t) {
+        ++calls;
+        input.resetBindings();
+        input.registerKey(W, 0);
+    }, 0);
+    input.registerKeyAction(InputEvent::Pressed, [&](std::int32_t) { ++calls; }, 0);
+    input.assignController(0);
+    input.registerButton(Button::X, 0);
+    recordButtons(0);
+    device.press(W);
+    device.press(Up);
+    device.pressButton(0, Button::X);
+
+    EXPECT_TRUE(frame().empty());
+    EXPECT_EQ(calls, 1);
+    // The new bindings hold from the next frame on: W is still owned, with no callbacks.
+    EXPECT_TRUE(frame().empty());
+    EXPECT_EQ(calls, 1);
+}

@@ -1,0 +1,108 @@
+#include "states/GameStateManager.hpp"
+#include "states/States.hpp"
+
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+template <class Base>
+class Counting : public Base
+{
+public:
+    bool init(Game*) override
+    {
+        ++inits;
+        return true;
+    }
+    int inits = 0;
+};
+
+class StateMachineTest : public ::testing::Test
+{
+protected:
+    StateMachineTest()
+    {
+        machine.playState = play;
+        machine.mainMenuState = menu;
+        machine.optionsState = options;
+        machine.currentState = menu;
+    }
+    StateMachine machine;
+    std::shared_ptr<Counting<PlayState>> play = std::make_shared<Counting<PlayState>>();
+    std::shared_ptr<Counting<MainMenuState>> menu = std::make_shared<Counting<MainMenuState>>();
+    std::shared_ptr<Counting<OptionsState>> options = std::make_shared<Counting<OptionsState>>();
+};
+} // namespace
+
+TEST_F(StateMachineTest, SwitchesByExactNameAndInitialisesOnce)
+{
+    machine.changeState("PlayState");
+    EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
+    EXPECT_EQ(play->inits, 1);
+    machine.changeState("PlayState");
+    EXPECT_EQ(play->inits, 1);
+}
+
+TEST_F(StateMachineTest, IgnoresNamesOutsideTheRegistry)
+{
+    for (const char* name : {"playstate", "", "PlayState ", "Play"})
+        machine.changeState(name);
+    EXPECT_EQ(machine.getCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(play->inits, 0);
+}
+
+TEST_F(StateMachineTest, ReenteringAStateRunsItsInitAgain)
+{
+    machine.changeState("OptionsState");
+    machine.changeState("MainMenuState");
+    machine.changeState("OptionsState");
+    EXPECT_EQ(options->inits, 2);
+    EXPECT_EQ(menu->inits, 1);
+}
+
+TEST_F(StateMachineTest, ReportsEveryRegisteredName)
+{
+    for (const char* name : {"PlayState", "MainMenuState", "DeathState", "PauseState", "OptionsState", "CreditsState"})
+    {
+        machine.changeState(name);
+        EXPECT_EQ(machine.getCurrentStateName(), name);
+    }
+}
+
+// The states work on the game's registry; these tests leave it empty behind them.
+class StatesOnRegistry : public ::testing::Test
+{
+protected:
+    void SetUp() override { GameObjectManager::getInstance().clear(); }
+    void TearDown() override { GameObjectManager::getInstance().clear(); }
+};
+
+TEST_F(StatesOnRegistry, PauseAndDeathChangeNoActiveFlag)
+{
+    auto& registry = GameObjectManager::getInstance();
+    auto object = std::make_shared<GameObject>("Probe", 0x6);
+    object->setActive(true);
+    registry.addGameObject(object);
+    PauseState pause;
+    DeathState death;
+    EXPECT_TRUE(pause.init(nullptr));
+    EXPECT_TRUE(death.init(nullptr));
+    EXPECT_TRUE(object->isActive());
+    pause.update(1.f);
+    death.update(1.f);
+    EXPECT_TRUE(object->isActive());
+}
+
+TEST_F(StatesOnRegistry, BaseInitMakesEveryObjectInactive)
+{
+    auto& registry = GameObjectManager::getInstance();
+    auto object = std::make_shared<GameObject>("Probe", 0x1);
+    object->setActive(true);
+    registry.addGameObject(object);
+    GameState base;
+    EXPECT_TRUE(base.init(nullptr));
+    EXPECT_FALSE(object->isActive());
+}
