@@ -1,7 +1,9 @@
+#include "gameplay/ProjectileController.hpp"
 #include "gui/Texture.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
+#include "physics/CircleCollisionComponent.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "rendering/RenderManager.hpp"
@@ -139,6 +141,8 @@ TEST_F(AssetStoreDisplay, BuildsTwoThousandParkedInactiveBulletsWithSpritesOfThe
     {
         EXPECT_FALSE(bullet->isActive());
         EXPECT_EQ(bullet->getPosition(), sf::Vector2f(-200.f, -200.f));
+        EXPECT_EQ(bullet->getComponent<ProjectileController>()->getAreaSize(), sf::Vector2f(1920.f, 1080.f));
+        EXPECT_FLOAT_EQ(bullet->getComponent<CircleCollisionComponent>()->getRadius(), 8.f);
         const auto sprite = bullet->getComponent<SpriteComponent>()->getSprite();
         EXPECT_EQ(sprite->getTexture(), bulletTexture);
         sprites.insert(sprite.get());
@@ -165,12 +169,13 @@ TEST_F(AssetStoreDisplay, ScreensFillTheViewAndCarryTheirFlags)
     EXPECT_EQ(sprite->getPosition(), sf::Vector2f(960.f, 540.f));
     EXPECT_EQ(sprite->getGlobalBounds(), sf::FloatRect(0.f, 0.f, 1920.f, 1080.f));
 
-    // Only the jukebox among these is updated every frame.
-    const auto& updated = update.getGameObjects();
-    ASSERT_FALSE(updated.empty());
-    EXPECT_EQ(updated.back()->getName(), "Jukebox");
-    for (const auto& object : updated)
-        EXPECT_TRUE(object->getName() != "Mainmenu" && object->getName() != "Credits");
+    // The jukebox is updated every frame; the pictures stay where they were put.
+    std::set<std::string> updated;
+    for (const auto& object : update.getGameObjects())
+        updated.insert(object->getName());
+    EXPECT_TRUE(updated.count("Jukebox"));
+    for (const char* screen : {"Mainmenu", "Gameover", "Credits", "Options"})
+        EXPECT_FALSE(updated.count(screen)) << screen;
 }
 
 TEST_F(AssetStoreDisplay, JukeboxHoldsTheTracksFromTrack04DownAtTheSettingsVolume)

@@ -1,7 +1,10 @@
+#include "gameplay/PlayerController.hpp"
+#include "gameplay/SpawnerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/BoxCollisionComponent.hpp"
+#include "physics/CircleCollisionComponent.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "rendering/LayerComponent.hpp"
@@ -249,6 +252,10 @@ TEST_F(LevelLoadingDisplay, PlayerImagesAreKeyedByObjectNameInLoadOrder)
     const auto sprite = players[0]->getComponent<SpriteComponent>()->getSprite();
     EXPECT_NE(sprite, store.getSprites().at("Player0")) << "each player draws its own copy";
     EXPECT_EQ(sprite->getTexture(), textures.at("Player0").get());
+    const auto controller = players[1]->getComponent<PlayerController>();
+    EXPECT_EQ(controller->getPlayerIndex(), 1);
+    EXPECT_FLOAT_EQ(controller->getSpeed(), 500.f);
+    EXPECT_FLOAT_EQ(players[1]->getComponent<CircleCollisionComponent>()->getRadius(), 10.f) << "half the image width";
 }
 
 TEST_F(LevelLoadingDisplay, PlayersAtOrBeyondThePlayerCountAreSkippedSilently)
@@ -267,6 +274,7 @@ TEST_F(LevelLoadingDisplay, BlockersAndSpawnersAreBuiltFromTheirObjects)
                            object("Post", "Blocker", "x=\"5\" y=\"6\"") +
                            object("Gun", "Spawner", "x=\"960.7\" y=\"540\"",
                                   {{"FacingX", "0.5"}, {"FacingY", "-1"}, {"Fullangle", "90"}, {"Mass", "2"}}) +
+                           object("Plain", "Spawner", "x=\"0\" y=\"0\"") +
                            object("Note", "Comment", "x=\"1\" y=\"1\""))));
     std::vector<std::shared_ptr<GameObject>> blockers, spawners;
     for (const auto& built : objects.getGameObjects())
@@ -275,9 +283,14 @@ TEST_F(LevelLoadingDisplay, BlockersAndSpawnersAreBuiltFromTheirObjects)
     EXPECT_EQ(blockers[0]->getPosition(), sf::Vector2f(64.f, -8.f));
     EXPECT_EQ(blockers[0]->getComponent<BoxCollisionComponent>()->getSize(), sf::Vector2f(128.f, 32.f));
     EXPECT_EQ(blockers[1]->getComponent<BoxCollisionComponent>()->getSize(), sf::Vector2f(0.f, 0.f));
-    ASSERT_EQ(spawners.size(), 1u) << "an object of another type is ignored";
-    EXPECT_EQ(spawners[0]->getName(), "Spawner");
+    ASSERT_EQ(spawners.size(), 2u) << "an object of another type is ignored";
     EXPECT_EQ(spawners[0]->getPosition(), sf::Vector2f(960.f, 540.f));
+    const auto aimed = spawners[0]->getComponent<SpawnerController>();
+    EXPECT_EQ(aimed->getDirection(), sf::Vector2f(0.5f, -1.f));
+    EXPECT_FLOAT_EQ(aimed->getFullAngle(), 90.f);
+    const auto plain = spawners[1]->getComponent<SpawnerController>();
+    EXPECT_EQ(plain->getDirection(), sf::Vector2f(0.f, 0.f)) << "no facing properties face nowhere";
+    EXPECT_FLOAT_EQ(plain->getFullAngle(), 0.f);
 }
 
 TEST_F(LevelLoadingDisplay, MissingMapFileNamesTheMapFolder)
