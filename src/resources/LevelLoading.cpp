@@ -14,6 +14,7 @@
 #include <SFML/System/FileInputStream.hpp>
 
 #include <algorithm>
+#include <type_traits>
 
 class AssetManager;
 
@@ -32,7 +33,7 @@ bool fail(const std::string& message)
     return false;
 }
 
-std::string text(std::int32_t number) { return std::to_string(number); }
+std::string decimal(std::int32_t number) { return std::to_string(number); }
 
 // Converts a property the way the map's vocabulary defines it; false after logging when the
 // value has no number or one out of range.
@@ -84,18 +85,18 @@ bool AssetStore::readMapFile(const std::string& path, std::vector<char>& buffer)
 
 bool AssetStore::buildLevel(const TmxMap& map, GameObjectFactory& factory)
 {
-    logInfo("Loading tilemap with size: " + text(map.width) + ", " + text(map.height) +
-            " and tile size: " + text(map.tileWidth) + ", " + text(map.tileHeight));
+    logInfo("Loading tilemap with size: " + decimal(map.width) + ", " + decimal(map.height) +
+            " and tile size: " + decimal(map.tileWidth) + ", " + decimal(map.tileHeight));
     const sf::Vector2i tileSize(map.tileWidth, map.tileHeight);
     if (tileSize.x <= 0 || tileSize.y <= 0)
-        return fail("Map tile size must be positive, not " + text(tileSize.x) + ", " + text(tileSize.y));
+        return fail("Map tile size must be positive, not " + decimal(tileSize.x) + ", " + decimal(tileSize.y));
 
     // Each tileset draws from the image it loaded, even when two tilesets share a name.
     std::vector<std::shared_ptr<sf::Texture>> tilesetTextures;
     for (const auto& tileset : map.tilesets)
     {
         logInfo("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource +
-                ", tile size: " + text(tileset.tileWidth) + ", " + text(tileset.tileHeight));
+                ", tile size: " + decimal(tileset.tileWidth) + ", " + decimal(tileset.tileHeight));
         if (!staysInsideRoot("Maps", tileset.imageSource))
             return fail("Image of tileset \"" + tileset.name + "\" is outside the assets folder: " + tileset.imageSource);
         auto texture = std::make_shared<sf::Texture>();
@@ -110,7 +111,7 @@ bool AssetStore::buildLevel(const TmxMap& map, GameObjectFactory& factory)
     for (std::size_t index = 0; index < map.layers.size(); ++index)
     {
         const TmxLayer& layer = map.layers[index];
-        logInfo("Loading layer: " + layer.name + " with width: " + text(layer.width) + " and height: " + text(layer.height));
+        logInfo("Loading layer: " + layer.name + " with width: " + decimal(layer.width) + " and height: " + decimal(layer.height));
         const LayerPlacement placement = placeLayer(layer.name, index, map.objectGroups.size(), backgroundCount);
         std::vector<std::shared_ptr<sf::Sprite>> tiles;
         for (std::size_t cell = 0; cell < layer.data.size(); ++cell)
@@ -164,7 +165,7 @@ bool AssetStore::buildObject(const TmxObject& object, GameObjectFactory& factory
         {
             if (!staysInsideRoot("", property.value))
                 return fail("Texture of object \"" + object.name + "\" is outside the assets folder: " + property.value);
-            const std::string key = object.name + text(playerTextureCount);
+            const std::string key = object.name + decimal(playerTextureCount);
             if (!loadImage(key, assetRoot + property.value))
                 return false;
             ++playerTextureCount;
