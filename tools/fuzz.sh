@@ -13,6 +13,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$PWD"
 
+# The map target loads textures, which needs an X display.
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$@"
+fi
+
 seconds="${TORVANE_FUZZ_SECONDS:-60}"
 jobs="${TORVANE_FUZZ_JOBS:-1}"
 compiler="${TORVANE_FUZZ_CXX:-clang++-14}"
@@ -42,6 +47,7 @@ cmake --build build-fuzz -j"$(nproc)" --target "${build_targets[@]}"
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
 # Leaks count as findings; a report names the files and lines that allocated.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/torvane-fuzz.XXXXXX")"

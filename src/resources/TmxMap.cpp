@@ -17,7 +17,8 @@ using Node = rapidxml::xml_node<char>;
 
 // A layer may hold fewer tokens than cells (the missing ones are empty), but not so many
 // fewer that a few bytes of file could make us allocate gigabytes: each token needs at least
-// two characters, and beyond that we allow this many unwritten cells (a 256 x 256 layer).
+// two characters, and beyond that we allow this many unwritten cells (a 256 x 256 layer) for
+// the whole map, since many small layers could otherwise each claim them.
 constexpr std::int64_t spareCells = 1 << 16;
 
 // RapidXml parses child elements recursively, so a file nested deeply enough overflows the
@@ -192,9 +193,12 @@ private:
                         std::to_string(layer.height));
         // Both factors are below 2^31, so the product cannot overflow 64 bits.
         const std::int64_t cells = std::int64_t(layer.width) * layer.height;
-        if (cells > std::int64_t(text.size() + 1) / 2 + spareCells)
+        const std::int64_t unwritten = cells - std::int64_t(text.size() + 1) / 2;
+        if (unwritten > spareCellsLeft)
             return fail("Layer \"" + layer.name + "\" has " + std::to_string(layer.width) + " x " +
                         std::to_string(layer.height) + " cells, far more than its data holds");
+        if (unwritten > 0)
+            spareCellsLeft -= unwritten;
         layer.data.assign(static_cast<std::size_t>(cells), 0);
         return readTileIds(text, layer);
     }
@@ -257,6 +261,7 @@ private:
     }
 
     std::string& error;
+    std::int64_t spareCellsLeft = spareCells;
 };
 } // namespace
 

@@ -1,0 +1,43 @@
+// Inputs the map fuzzer found, kept so the faults stay fixed without running the fuzzer.
+#include "resources/TmxMap.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::unique_ptr<TmxMap> parse(std::string text, std::string& error)
+{
+    text.push_back('\0');
+    return parseTmx(text.data(), error);
+}
+
+std::string sparseLayers(int count, int width, int height)
+{
+    std::string text = "<map width=\"1\" height=\"1\" tilewidth=\"64\" tileheight=\"64\">";
+    for (int i = 0; i < count; ++i)
+        text += "<layer name=\"L" + std::to_string(i) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
+                std::to_string(height) + "\"><data>1</data></layer>";
+    return text + "</map>";
+}
+} // namespace
+
+// Each layer may leave cells unwritten, but the allowance is the map's, not each layer's:
+// 20000 such layers in a 1 MB file made the reader fill 5 GB with zeros.
+TEST(TmxFuzzRegression, UnwrittenCellsAreLimitedForTheWholeMap)
+{
+    std::string error;
+    const auto one = parse(sparseLayers(1, 256, 256), error);
+    ASSERT_TRUE(one) << error;
+    EXPECT_EQ(one->layers[0].data.size(), 65536u);
+    EXPECT_EQ(one->layers[0].data[0], 1);
+
+    EXPECT_TRUE(parse(sparseLayers(4, 128, 128), error)) << error;
+
+    error.clear();
+    EXPECT_FALSE(parse(sparseLayers(2, 256, 256), error));
+    EXPECT_EQ(error, "Layer \"L1\" has 256 x 256 cells, far more than its data holds");
+    EXPECT_FALSE(parse(sparseLayers(20000, 256, 256), error));
+}
