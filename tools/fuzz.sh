@@ -71,7 +71,8 @@ for target in "${targets[@]}"; do
   echo "fuzz: ${target} for ${seconds} s (seeds: ${seeds})"
   # The fuzzer runs from the scratch folder: a target that writes files leaves them there.
   if (cd "$scratch" && "$root/$binary" "${options[@]}" "$@" "$corpus") >"$log" 2>&1; then
-    grep -E '^(stat::number_of_executed_units|stat::peak_rss_mb|#[0-9]+ +DONE)' "$log" | sed "s/^/fuzz: ${target}: /" || true
+    # The fuzzer's last progress line: inputs run, coverage, corpus size, speed, memory.
+    grep -E '^#[0-9]+' "$log" | tail -n 1 | sed "s/^/fuzz: ${target}: /" || true
   else
     status=1
     echo "fuzz: ${target} FAILED; the end of its output:" >&2
