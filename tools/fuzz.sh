@@ -50,8 +50,12 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:symbolize=1
 export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tools/lsan.supp:print_suppressions=0}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
-scratch="$(mktemp -d "${TMPDIR:-/tmp}/torvane-fuzz.XXXXXX")"
+# Memory-backed where possible: the targets write every input to a file in it.
+scratch_parent="${TMPDIR:-/tmp}"
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_parent=/dev/shm
+scratch="$(mktemp -d "$scratch_parent/torvane-fuzz.XXXXXX")"
 trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
 
 status=0
 for target in "${targets[@]}"; do
@@ -77,7 +81,8 @@ for target in "${targets[@]}"; do
     status=1
     echo "fuzz: ${target} FAILED; the end of its output:" >&2
     tail -n 60 "$log" >&2
-    echo "fuzz: the failing input is in ${crashes}; replay it with: ${binary} <file>" >&2
+    unit="$(grep -o 'Test unit written to .*' "$log" | tail -n 1 | sed 's/^Test unit written to //')"
+    echo "fuzz: the failing input is ${unit:-in $crashes}; replay it with: ${binary} <file>" >&2
   fi
 done
 exit "$status"

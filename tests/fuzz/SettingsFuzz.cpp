@@ -5,36 +5,23 @@
 //
 // One known quirk of the format is allowed: a line of blanks then "#" is a setting whose key
 // starts with "#"; it is written back without the blanks and so reads as a comment afterwards.
-#include "core/Debug.hpp"
+#include "FuzzSupport.hpp"
 #include "settings/SettingsFile.hpp"
 #include "settings/SettingsManager.hpp"
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <ostream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 namespace
 {
-[[noreturn]] void fail(const char* what, const std::string& detail = std::string())
-{
-    std::fprintf(stderr, "settings fuzz: %s%s%s\n", what, detail.empty() ? "" : ": ", detail.c_str());
-    std::abort();
-}
-
-void check(bool condition, const char* what, const std::string& detail = std::string())
-{
-    if (!condition)
-        fail(what, detail);
-}
+using fuzz::check;
+using fuzz::discardLog;
+using fuzz::scratchFile;
+using fuzz::writeScratchFile;
 
 // Lines as a reader of the file sees them, found here independently of the code under test:
 // carriage returns before a line break are line-ending noise.
@@ -120,26 +107,9 @@ Record recordOf(Settings& settings)
     return record;
 }
 
-// A private file in memory-backed storage where there is one, so a run does not wear a disk.
-const std::string& scratchFile()
-{
-    static const std::string path = [] {
-        std::error_code error;
-        const std::filesystem::path shm("/dev/shm");
-        const auto folder = std::filesystem::is_directory(shm, error) ? shm : std::filesystem::temp_directory_path();
-        return (folder / ("torvane-settings-fuzz-" + std::to_string(::getpid()) + ".txt")).string();
-    }();
-    return path;
-}
-
 void checkRecordRoundTrip(const std::string& text)
 {
-    const auto& path = scratchFile();
-    {
-        std::ofstream file(path, std::ios::binary | std::ios::trunc);
-        file << text;
-        check(static_cast<bool>(file), "could not write the scratch file", path);
-    }
+    const auto& path = writeScratchFile(text.data(), text.size());
     Settings loaded;
     loaded.filePath = path;
     if (!loaded.load())
@@ -153,18 +123,12 @@ void checkRecordRoundTrip(const std::string& text)
     check(recordOf(reloaded) == before, "record changed by a save");
 }
 
-// Swallows the log lines of the settings loader; a fuzz run would otherwise print millions.
-std::ostream& discardedLog()
-{
-    static std::ostream stream(nullptr);
-    return stream;
-}
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Debug::setOutput(&discardedLog());
-    std::atexit([] { std::remove(scratchFile().c_str()); });
+    discardLog();
+    scratchFile("settings.txt");
     return 0;
 }
 
