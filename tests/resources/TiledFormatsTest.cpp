@@ -1,5 +1,6 @@
 // The shipped arena as the Tiled editor itself saves it, in every tile layer format it offers
-// and with its tileset embedded or in a .tsx file, builds exactly the arena of the original.
+// and with its tileset embedded or in a .tsx file, builds exactly the arena of the original;
+// so does a small map with tiles in every flipped and rotated orientation.
 // The saves are made here, by tools/tiled_formats.py, which runs the editor from the command
 // line; without the editor installed the test is skipped.
 #include "gameplay/PlayerController.hpp"
@@ -154,28 +155,20 @@ const std::pair<const char*, const char*> dataElements[] = {
     {"base64-zstd", "<data encoding=\"base64\" compression=\"zstd\">"},
     {"csv", "<data encoding=\"csv\">"},
 };
-} // namespace
 
-TEST(TiledFormatsDisplay, EverySaveOfTheShippedMapByTheEditorBuildsTheSameArena)
+// Has the editor save Maps/<stem>.tmx of assets in every format, both ways, and checks that each
+// save is what it claims to be and builds the arena of the original.
+void expectEditorSavesBuildTheSameArena(const ScratchAssets& assets, const std::string& stem)
 {
-    if (!onPath("tiled") || !onPath("zstd") || !onPath("python3"))
-        GTEST_SKIP() << "needs the tiled, zstd and python3 commands (tools/setup.sh installs them)";
-
-    // Each load frees all its textures, and with them the display connection; a new one made
-    // right after the last one closed is sometimes refused by the X server. One context held
-    // for the whole test keeps a single connection open.
-    const sf::Context keepDisplayOpen;
-    const std::filesystem::path source(TORVANE_SOURCE_DIR);
-    ScratchAssets assets;
-    std::filesystem::copy(source / "assets", assets.at(""), std::filesystem::copy_options::recursive);
     const std::filesystem::path listing = assets.at("../saves.txt");
     const std::filesystem::path messages = assets.at("../tiled.txt");
-    const std::string command = "python3 " + quoted(source / "tools" / "tiled_formats.py") + " " +
-                                quoted(assets.at("Maps/" + shippedMap + ".tmx")) + " >" + quoted(listing) + " 2>" +
+    const std::string command = "python3 " +
+                                quoted(std::filesystem::path(TORVANE_SOURCE_DIR) / "tools" / "tiled_formats.py") + " " +
+                                quoted(assets.at("Maps/" + stem + ".tmx")) + " >" + quoted(listing) + " 2>" +
                                 quoted(messages);
     ASSERT_EQ(std::system(command.c_str()), 0) << readFile(messages);
 
-    const Loaded original = load(assets, shippedMap + ".tmx");
+    const Loaded original = load(assets, stem + ".tmx");
     ASSERT_TRUE(original.loaded) << ::testing::PrintToString(original.log);
     ASSERT_GT(std::count_if(original.arena.begin(), original.arena.end(),
                             [](const std::string& line) { return line.rfind("    tile ", 0) == 0; }),
@@ -205,4 +198,43 @@ TEST(TiledFormatsDisplay, EverySaveOfTheShippedMapByTheEditorBuildsTheSameArena)
         checked.push_back(save);
     }
     EXPECT_EQ(checked.size(), 2 * std::size(dataElements)) << ::testing::PrintToString(checked);
+}
+
+bool editorInstalled() { return onPath("tiled") && onPath("zstd") && onPath("python3"); }
+} // namespace
+
+// Each load frees all its textures, and with them the display connection; a new one made right
+// after the last one closed is sometimes refused by the X server. The tests below hold one
+// context throughout, which keeps a single connection open.
+
+TEST(TiledFormatsDisplay, EverySaveOfTheShippedMapByTheEditorBuildsTheSameArena)
+{
+    if (!editorInstalled())
+        GTEST_SKIP() << "needs the tiled, zstd and python3 commands (tools/setup.sh installs them)";
+    const sf::Context keepDisplayOpen;
+    ScratchAssets assets;
+    std::filesystem::copy(std::filesystem::path(TORVANE_SOURCE_DIR) / "assets", assets.at(""),
+                          std::filesystem::copy_options::recursive);
+    expectEditorSavesBuildTheSameArena(assets, shippedMap);
+}
+
+TEST(TiledFormatsDisplay, FlippedTilesSurviveEverySaveByTheEditor)
+{
+    if (!editorInstalled())
+        GTEST_SKIP() << "needs the tiled, zstd and python3 commands (tools/setup.sh installs them)";
+    const sf::Context keepDisplayOpen;
+    ScratchAssets assets;
+    assets.writePng("Maps/floor.png", 64, 64);
+    // Tile 4 in all eight orientations, then the flags on other tiles and an empty cell.
+    assets.writeText("Maps/flipped.tmx",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"4\" "
+                     "height=\"3\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"3\" nextobjectid=\"1\">\n"
+                     " <tileset firstgid=\"1\" name=\"floor\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\" columns=\"2\">\n"
+                     "  <image source=\"floor.png\" width=\"64\" height=\"64\"/>\n </tileset>\n"
+                     " <layer id=\"1\" name=\"Background\" width=\"4\" height=\"3\">\n  <data encoding=\"csv\">\n"
+                     "4,2147483652,1073741828,3221225476,\n536870916,2684354564,1610612740,3758096388,\n"
+                     "2147483649,0,1073741826,536870915\n</data>\n </layer>\n"
+                     "</map>\n");
+    expectEditorSavesBuildTheSameArena(assets, "flipped");
 }
