@@ -13,7 +13,8 @@ without --embed-tilesets. Tiled runs inside the map's folder, so image paths sta
 
 Writes, beside the map, <stem>.<format>.embedded.tmx and <stem>.<format>.external.tmx for
 the formats xml, base64, base64-zlib, base64-gzip, base64-zstd and csv, and prints their
-names. Needs the tiled and zstd commands (Debian packages tiled and zstd).
+names. Reads the map's cells with compare_maps.py beside it. Needs the tiled and zstd
+commands (Debian packages tiled and zstd).
 
 Usage: tools/tiled_formats.py path/to/map.tmx
 """
@@ -27,6 +28,8 @@ import sys
 import xml.etree.ElementTree as ElementTree
 import zlib
 
+import compare_maps
+
 FORMATS = ["xml", "base64", "base64-zlib", "base64-gzip", "base64-zstd", "csv"]
 TILESET_FOLDER = "tilesets"
 TIMEOUT = 120
@@ -39,24 +42,6 @@ def run(command, cwd, stdin=None):
         raise RuntimeError("%s failed (%d): %s" % (" ".join(command), result.returncode,
                                                    result.stderr.decode(errors="replace").strip()))
     return result.stdout
-
-
-def read_gids(data, cwd):
-    """The gids of a "data" element in any format the editor writes."""
-    encoding = data.get("encoding")
-    if encoding is None:
-        return [int(tile.get("gid", "0")) for tile in data.findall("tile")]
-    if encoding == "csv":
-        return [int(token) for token in data.text.replace("\n", "").split(",") if token.strip()]
-    raw = base64.b64decode("".join(data.text.split()))
-    compression = data.get("compression", "")
-    if compression in ("zlib", "gzip"):
-        raw = zlib.decompress(raw, 15 + 32)
-    elif compression == "zstd":
-        raw = run(["zstd", "-q", "-d", "-c"], cwd, raw)
-    elif compression:
-        raise ValueError("unknown compression " + compression)
-    return list(struct.unpack("<%dI" % (len(raw) // 4), raw))
 
 
 def write_gids(data, gids, layer_format, width, cwd):
@@ -91,10 +76,10 @@ def write_gids(data, gids, layer_format, width, cwd):
     data.text = "\n   " + base64.b64encode(raw).decode() + "\n  "
 
 
-def convert(tree, layer_format, cwd):
-    for layer in tree.getroot().iter("layer"):
-        data = layer.find("data")
-        write_gids(data, read_gids(data, cwd), layer_format, int(layer.get("width")), cwd)
+def convert(tree, cells, layer_format, cwd):
+    """Rewrites every tile layer's data in layer_format; cells holds each layer's gids."""
+    for layer, gids in zip(tree.getroot().findall("layer"), cells):
+        write_gids(layer.find("data"), gids, layer_format, int(layer.get("width")), cwd)
 
 
 def externalise(tree, folder):
@@ -135,9 +120,11 @@ def main(arguments):
         sys.exit(__doc__)
     folder, map_file = os.path.split(os.path.abspath(arguments[0]))
     stem = os.path.splitext(map_file)[0]
+    source = os.path.join(folder, map_file)
+    cells = [layer["cells"] for layer in compare_maps.describe(source)["layers"]]
     for layer_format in FORMATS:
-        tree = ElementTree.parse(os.path.join(folder, map_file))
-        convert(tree, layer_format, folder)
+        tree = ElementTree.parse(source)
+        convert(tree, cells, layer_format, folder)
         embedded = "%s.%s.embedded.tmx" % (stem, layer_format)
         resave(tree, folder, embedded, embed=True)
         externalise(tree, folder)
