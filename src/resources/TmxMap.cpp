@@ -1,6 +1,6 @@
-// Walks a RapidXml document of a TMX file into a TmxMap. RapidXml reports malformed XML by
-// throwing; that is caught here, at the edge, and turned into an error text like every other
-// refusal, so nothing escapes to the loader.
+// Walks a RapidXml document of a TMX file into a TmxMap, or of a .tsx file into a TmxTileset.
+// RapidXml reports malformed XML by throwing; that is caught here, at the edge, and turned into
+// an error text like every other refusal, so nothing escapes to the loader.
 #include "resources/TmxMap.hpp"
 
 #include "resources/NumberText.hpp"
@@ -219,7 +219,7 @@ private:
         const Node* data = requireChild(node, "data");
         if (!data)
             return false;
-        const std::string layerName = "Layer \"" + layer.name + "\"";
+        const std::string layerName = named(layer);
         if (infinite || data->first_node("chunk"))
             return fail(layerName + " uses an infinite map; turn off Map > Map Properties > Infinite");
         if (layer.width < 0 || layer.height < 0)
@@ -252,9 +252,11 @@ private:
         return readTileIds(text, layer);
     }
 
+    static std::string named(const TmxLayer& layer) { return "Layer \"" + layer.name + "\""; }
+
     bool tooManyCells(const TmxLayer& layer, const std::string& why)
     {
-        return fail("Layer \"" + layer.name + "\" has " + std::to_string(layer.width) + " x " +
+        return fail(named(layer) + " has " + std::to_string(layer.width) + " x " +
                     std::to_string(layer.height) + " cells, " + why);
     }
 
@@ -265,7 +267,7 @@ private:
             compressionName = std::string_view(attribute->value(), attribute->value_size());
         const std::optional<TileCompression> compression = compressionNamed(compressionName);
         if (!compression)
-            return fail("Layer \"" + layer.name + "\" uses the compression \"" + std::string(compressionName) +
+            return fail(named(layer) + " uses the compression \"" + std::string(compressionName) +
                         "\", which the game does not read; " + formatAdvice);
         // Uncompressed data is its own bound: the gids are allocated only once it matches.
         if (*compression != TileCompression::None && cells > maxCompressedCells)
@@ -273,7 +275,7 @@ private:
                                            " that a compressed layer may hold");
         std::string why;
         if (!decodeBase64Tiles(text, *compression, static_cast<std::size_t>(cells), layer.data, why))
-            return fail("Layer \"" + layer.name + "\" " + why);
+            return fail(named(layer) + " " + why);
         return true;
     }
 
@@ -284,7 +286,7 @@ private:
         for (const Node* tile = data.first_node("tile"); tile; tile = tile->next_sibling("tile"))
             ++count;
         if (count != cells)
-            return fail("Layer \"" + layer.name + "\" holds " + std::to_string(count) + " tile elements where its " +
+            return fail(named(layer) + " holds " + std::to_string(count) + " tile elements where its " +
                         std::to_string(cells) + " cells need " + std::to_string(cells));
         layer.data.assign(static_cast<std::size_t>(cells), 0);
         std::size_t index = 0;
