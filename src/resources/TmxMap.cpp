@@ -180,6 +180,18 @@ private:
         return !found || toInteger(node, attribute, std::string_view(found->value(), found->value_size()), value);
     }
 
+    // A flipped tile object carries the flags in its gid like a layer's cell.
+    bool optionalTileId(const Node& node, std::uint32_t& gid)
+    {
+        const auto* found = node.first_attribute("gid");
+        if (!found)
+            return true;
+        const std::string_view text(found->value(), found->value_size());
+        if (::readTileId(text, gid) == NumberText::OutOfRange)
+            return fail("Attribute \"gid\" of " + describe(node) + " is out of range: " + std::string(text));
+        return true;
+    }
+
     const Node* requireChild(const Node& node, const char* name)
     {
         const Node* child = node.first_node(name);
@@ -352,7 +364,7 @@ private:
         }
         // Tiled 1.9 saves an object's kind as "class".
         optionalText(node, node.first_attribute("type") ? "type" : "class", object.type);
-        if (!optionalInteger(node, "gid", object.gid) || !requireInteger(node, "x", object.x) ||
+        if (!optionalTileId(node, object.gid) || !requireInteger(node, "x", object.x) ||
             !requireInteger(node, "y", object.y) || !optionalInteger(node, "width", object.width) ||
             !optionalInteger(node, "height", object.height))
             return false;

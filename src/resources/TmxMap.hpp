@@ -49,7 +49,8 @@ struct TmxObject
 {
     std::string name;
     std::string type;
-    std::int32_t gid = 0;
+    // A tile object's gid, flip flags included, as in a layer.
+    std::uint32_t gid = 0;
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t width = 0;

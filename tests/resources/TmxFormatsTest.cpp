@@ -188,13 +188,18 @@ TEST(TmxFormats, FeaturesTheGameCannotShowAreRefusedWithAdvice)
     }
 }
 
-TEST(TmxFormats, FiniteMapsAndPlainObjectsStillLoad)
+TEST(TmxFormats, FiniteMapsAndFlippedTileObjectsLoad)
 {
-    // The editor writes infinite="0" on every map it saves; objects without a template are fine.
+    // The editor writes infinite="0" on every map it saves, and a flipped tile object keeps the
+    // flags in its gid.
     const auto parsed = parse(mapWith(layerWith(" encoding=\"csv\"", "1,2,3,4,5,6") +
-                                          groupWith("<object id=\"1\" name=\"Wall\" type=\"Blocker\" x=\"0\" y=\"0\"/>"),
+                                          groupWith("<object id=\"1\" name=\"Wall\" type=\"Blocker\" x=\"0\" y=\"0\"/>"
+                                                    "<object id=\"2\" name=\"Crate\" gid=\"3221225473\" x=\"0\" y=\"0\"/>"),
                                       " infinite=\"0\""));
     ASSERT_TRUE(parsed.map) << parsed.error;
     EXPECT_EQ(parsed.map->layers.at(0).data, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(parsed.map->objectGroups.at(0).objects.at(0).type, "Blocker");
+    const auto& objects = parsed.map->objectGroups.at(0).objects;
+    EXPECT_EQ(objects.at(0).type, "Blocker");
+    EXPECT_EQ(objects.at(1).gid, 0xc0000001u);
+    EXPECT_FALSE(parse(mapWith(groupWith("<object id=\"2\" gid=\"4294967296\" x=\"0\" y=\"0\"/>"))).map);
 }

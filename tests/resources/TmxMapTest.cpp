@@ -80,7 +80,7 @@ TEST(TmxReader, ReadsMapTilesetLayerGroupAndObject)
     const TmxObject& object = map.objectGroups[0].objects[0];
     EXPECT_EQ(object.name, "Hero");
     EXPECT_EQ(object.type, "Player");
-    EXPECT_EQ(object.gid, 7);
+    EXPECT_EQ(object.gid, 7u);
     EXPECT_EQ(object.x, 10);
     EXPECT_EQ(object.y, 20);
     EXPECT_EQ(object.width, 64);
@@ -163,7 +163,7 @@ TEST(TmxReader, ObjectOptionalFieldsDefaultAndCoordinatesTruncate)
     EXPECT_EQ(objects[0].y, -8);
     EXPECT_EQ(objects[0].width, 0);
     EXPECT_EQ(objects[0].height, 0);
-    EXPECT_EQ(objects[0].gid, 0);
+    EXPECT_EQ(objects[0].gid, 0u);
     EXPECT_EQ(objects[0].name, "");
     EXPECT_EQ(objects[0].type, "");
     EXPECT_TRUE(objects[0].properties.empty());
