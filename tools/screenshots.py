@@ -22,7 +22,6 @@ sys.path.insert(0, os.path.join(ROOT, "tests", "e2e"))
 import harness  # noqa: E402
 import screens  # noqa: E402
 
-FULL_SCREEN = (0, 0, harness.SCREEN_WIDTH, harness.SCREEN_HEIGHT)
 # Long enough for several spawners to have fired and the scores to have grown.
 MATCH_SECONDS = 8.0
 
@@ -42,23 +41,12 @@ def take(run, out):
     save(screens.wait_for_picture(run, screens.differs(menu, screens.MENU_BUTTONS["play"]), "the hover image"),
          out, "main-menu-hover")
 
-    screens.click(run, screens.MENU_BUTTONS["credits"])
-    screens.rest_pointer(run)
-    save(screens.wait_for_picture(run, screens.differs(menu, FULL_SCREEN, 0.3), "the credits"), out, "credits")
-    screens.click(run, screens.BACK_BUTTON)
-    screens.rest_pointer(run)
-    screens.wait_for_picture(run, screens.same_as(menu), "the main menu")
+    save(screens.open_from_menu(run, menu, "credits"), out, "credits")
+    screens.back_to_menu(run, menu)
+    save(screens.open_from_menu(run, menu, "options"), out, "options")
+    screens.back_to_menu(run, menu)
 
-    screens.click(run, screens.MENU_BUTTONS["options"])
-    screens.rest_pointer(run)
-    save(screens.wait_for_picture(run, screens.differs(menu, FULL_SCREEN, 0.3), "the options"), out, "options")
-    screens.click(run, screens.BACK_BUTTON)
-    screens.rest_pointer(run)
-    screens.wait_for_picture(run, screens.same_as(menu), "the main menu")
-
-    screens.click(run, screens.MENU_BUTTONS["play"])
-    screens.rest_pointer(run)
-    screens.wait_for_picture(run, screens.differs(menu, FULL_SCREEN, 0.3), "the arena")
+    screens.open_from_menu(run, menu, "play")
     # Player 1 walks down and to the right while the volleys start.
     started = time.monotonic()
     for key in ("s", "d"):

@@ -37,6 +37,7 @@ TOP_LEFT_SCORE = (0, PORTRAIT_SIZE, 300, 60)
 # Where the score labels and portraits are; everything else is the arena.
 HUD_CORNERS = [(0, 0, 300, 220), (1620, 0, 300, 220), (0, 860, 300, 220), (1620, 860, 300, 220)]
 
+FULL_SCREEN = (0, 0, harness.SCREEN_WIDTH, harness.SCREEN_HEIGHT)
 # Somewhere on no widget, for the pointer to rest while pictures are compared.
 RESTING_POINT = (5, 1075)
 
@@ -74,9 +75,10 @@ def differs(reference, rectangle, share=0.2):
     return lambda picture: picture.changed_fraction(reference, *rectangle) > share
 
 
-def same_as(reference, share=0.01, rectangle=(0, 0, harness.SCREEN_WIDTH, harness.SCREEN_HEIGHT)):
-    """A condition: at most `share` of the rectangle's pixels differ from the reference."""
-    return lambda picture: picture.changed_fraction(reference, *rectangle) <= share
+def same_as(reference, share=0.01, rectangle=None):
+    """A condition: at most `share` of the rectangle's (or the screen's) pixels differ from the
+    reference."""
+    return lambda picture: picture.changed_fraction(reference, *(rectangle or FULL_SCREEN)) <= share
 
 
 def drawn(rectangle):
@@ -88,6 +90,21 @@ def wait_for_main_menu(run):
     """Waits for the main menu's first frame, with the pointer off the buttons."""
     rest_pointer(run)
     return wait_for_picture(run, drawn(MENU_BUTTONS["play"]), "the main menu to be drawn")
+
+
+def open_from_menu(run, menu, button):
+    """Presses a main-menu button and waits for the screen it opens (the credits, the options
+    or the arena), which replaces most of the menu's picture; returns its first picture."""
+    click(run, MENU_BUTTONS[button])
+    rest_pointer(run)
+    return wait_for_picture(run, differs(menu, FULL_SCREEN, share=0.3), "the screen behind %s" % button)
+
+
+def back_to_menu(run, menu):
+    """Presses the back button and waits for the main menu's picture."""
+    click(run, BACK_BUTTON)
+    rest_pointer(run)
+    return wait_for_picture(run, same_as(menu), "the main menu to come back")
 
 
 def changed_box(before, after, rectangle):

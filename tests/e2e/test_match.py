@@ -8,7 +8,6 @@ each player every player is knocked out by its spawner's first volley."""
 import harness
 import screens
 
-FULL_SCREEN = (0, 0, harness.SCREEN_WIDTH, harness.SCREEN_HEIGHT)
 # A spawner fires within ten seconds of the match's start; the rest is slack for slow machines.
 KNOCK_OUT_TIMEOUT = 90.0
 
@@ -18,10 +17,7 @@ class Match(harness.GameTestCase):
     def start_match(self, tree):
         run = self.start_game(tree=tree)
         menu = screens.wait_for_main_menu(run)
-        screens.click(run, screens.MENU_BUTTONS["play"])
-        screens.rest_pointer(run)
-        arena = screens.wait_for_picture(run, screens.differs(menu, FULL_SCREEN, share=0.3), "the arena")
-        return run, menu, arena
+        return run, menu, screens.open_from_menu(run, menu, "play")
 
     def test_held_keys_move_player_one_and_its_score_counts_up(self):
         tree = self.make_tree()

@@ -47,17 +47,11 @@ class Menus(harness.GameTestCase):
     def test_credits_show_their_picture_and_back_returns_to_the_main_menu(self):
         run = self.start_game()
         menu = screens.wait_for_main_menu(run)
-        screens.click(run, screens.MENU_BUTTONS["credits"])
-        screens.rest_pointer(run)
-        credits = screens.wait_for_picture(run, screens.differs(menu, (0, 0, 1920, 1080), share=0.3),
-                                           "the credits screen")
+        credits = screens.open_from_menu(run, menu, "credits")
         run.screenshot("credits")
         # The back button is drawn over the credits picture.
         self.assertGreater(max(credits.mean(*screens.BACK_BUTTON)), 10)
-
-        screens.click(run, screens.BACK_BUTTON)
-        screens.rest_pointer(run)
-        screens.wait_for_picture(run, screens.same_as(menu), "the main menu to come back")
+        screens.back_to_menu(run, menu)
         run.close_window()
         self.assertEqual(run.wait_exit(), 0, run.describe())
 
@@ -69,10 +63,7 @@ class Menus(harness.GameTestCase):
         self.assertEqual(setting(shipped, "fullscreen"), "FALSE")
         volume = int(setting(shipped, "volume"))
 
-        screens.click(run, screens.MENU_BUTTONS["options"])
-        screens.rest_pointer(run)
-        options = screens.wait_for_picture(run, screens.differs(menu, (0, 0, 1920, 1080), share=0.3),
-                                           "the options screen")
+        options = screens.open_from_menu(run, menu, "options")
         run.screenshot("options")
 
         # Player 2 to the gamepad: its block shows the gamepad instead of its keys.
