@@ -10,6 +10,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   python3 python3-pil python3-numpy
   xvfb xdotool imagemagick x11-utils
+  fonts-dejavu-core tiled
 )
 
 missing=()

@@ -14,7 +14,9 @@ trap cleanup EXIT
 if [ -z "${DISPLAY:-}" ]; then
   for display in $(seq 90 140); do
     [ -e "/tmp/.X${display}-lock" ] && continue
-    Xvfb ":${display}" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: otherwise the server resets whenever its last client leaves, and a test that
+    # connects during the reset fails to open the display.
+    Xvfb ":${display}" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     xvfb_pid=$!
     export DISPLAY=":${display}"
     for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done

@@ -34,6 +34,8 @@ public:
 
     std::int32_t getPlayerIndex() const override { return playerIndex; }
     bool isDashing() const { return dashing; }
+    // Lets tests stage a dash without the input chain.
+    void setDashing(bool value) { dashing = value; }
 
 private:
     void bindGamepad();

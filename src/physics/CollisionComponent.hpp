@@ -1,4 +1,5 @@
 // Base of the colliders: a shape for collision detection that belongs to one rigid body.
+// The shape tag lets the physics step pick the test without a dynamic cast per pair.
 #pragma once
 
 #include "objects/Component.hpp"
@@ -8,7 +9,19 @@
 
 #include <cstdint>
 
+namespace sf
+{
+class Shape;
+}
+
 class RigidBodyComponent;
+
+enum class ColliderShape : std::uint8_t
+{
+    Box,
+    Circle,
+    Other
+};
 
 class CollisionComponent : public Component
 {
@@ -20,6 +33,7 @@ public:
     virtual void move(sf::Vector2f delta) = 0;
 
     bool getIsTrigger() const { return isTrigger; }
+    ColliderShape getShape() const { return shape; }
     const std::shared_ptr<RigidBodyComponent>& getRigidBody() const { return rigidBody; }
     sf::Vector2f getOffset() const { return offset; }
 
@@ -27,7 +41,21 @@ public:
     static sf::Color outlineColor(std::uint32_t ownerType);
 
 protected:
+    CollisionComponent(ColliderShape shape, bool isTrigger, std::shared_ptr<GameObject> owner,
+                       std::shared_ptr<RigidBodyComponent> rigidBody);
+
+    // The object the collider is placed on: the rigid body's owner, or its own without a body.
+    const GameObject& bodyOwner() const;
+    // Puts an overlay outline on the owner, hollow, one pixel wide, coloured by the owner's type.
+    void styleOutline(sf::Shape& outline) const;
+    // Both shapes keep their point and their outline together.
+    void place(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f value) const;
+    static void shift(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f delta);
+
     std::shared_ptr<RigidBodyComponent> rigidBody;
     sf::Vector2f offset;
     bool isTrigger;
+
+private:
+    ColliderShape shape;
 };

@@ -16,22 +16,83 @@ constexpr float damping = 0.95f;
 constexpr float correctionSlop = 0.01f;
 constexpr float correctionPercent = 0.2f;
 
+// The contact rules, decided by the owners' types alone; the first that matches applies.
+enum class Rule
+{
+    None,
+    PlayerBullet,  // reaction only, no record
+    PlayerPlayer,  // circle against circle
+    PlayerBlocker, // the player's circle against the blocker's box
+    BlockerPlayer  // the same with the blocker first: the normal is turned to point at bodyA
+};
+
+Rule ruleFor(std::uint32_t typeA, std::uint32_t typeB)
+{
+    if (((typeA | typeB) & (Player | Bullet)) == (Player | Bullet))
+        return Rule::PlayerBullet;
+    if (typeA & typeB & Player)
+        return Rule::PlayerPlayer;
+    if ((typeB & Blocker) && (typeA & Player))
+        return Rule::PlayerBlocker;
+    if ((typeA & Blocker) && (typeB & Player))
+        return Rule::BlockerPlayer;
+    return Rule::None;
+}
+
+sf::Vector2f centerOf(const CircleCollisionComponent& circle)
+{
+    const float r = circle.getRadius();
+    return circle.getPosition() + sf::Vector2f(r, r);
+}
+
+ContactResult circleAgainstBox(const CollisionComponent& circle, const CollisionComponent& box)
+{
+    const auto& c = static_cast<const CircleCollisionComponent&>(circle);
+    const auto& b = static_cast<const BoxCollisionComponent&>(box);
+    return testCircleBox(c.getPosition(), c.getRadius(), b.getPosition(), b.getSize());
+}
+
+// The contact of two colliders under a rule; a collider of the wrong shape for the rule, or a
+// trigger, never touches.
+bool findContact(Rule rule, const CollisionComponent& a, const CollisionComponent& b, ContactResult& contact)
+{
+    if (a.getIsTrigger() || b.getIsTrigger())
+        return false;
+    switch (rule)
+    {
+    case Rule::PlayerBullet:
+    case Rule::PlayerPlayer:
+    {
+        if (a.getShape() != ColliderShape::Circle || b.getShape() != ColliderShape::Circle)
+            return false;
+        const auto& circleA = static_cast<const CircleCollisionComponent&>(a);
+        const auto& circleB = static_cast<const CircleCollisionComponent&>(b);
+        // Circles meet at their centres, not at the sprites' corners.
+        contact = testCircleCircle(centerOf(circleA), circleA.getRadius(), centerOf(circleB), circleB.getRadius());
+        break;
+    }
+    case Rule::PlayerBlocker:
+        if (a.getShape() != ColliderShape::Circle || b.getShape() != ColliderShape::Box)
+            return false;
+        contact = circleAgainstBox(a, b);
+        break;
+    case Rule::BlockerPlayer:
+        if (a.getShape() != ColliderShape::Box || b.getShape() != ColliderShape::Circle)
+            return false;
+        contact = circleAgainstBox(b, a);
+        contact.normal = -contact.normal;
+        break;
+    case Rule::None:
+        return false;
+    }
+    return contact.touching;
+}
+
 void moveBody(RigidBodyComponent& body, sf::Vector2f delta)
 {
     body.getOwner()->move(delta);
     for (const auto& collider : body.colliders)
         collider->move(delta);
-}
-
-void addRecord(std::vector<std::shared_ptr<CollisionData>>& collisions, const std::shared_ptr<RigidBodyComponent>& a,
-               const std::shared_ptr<RigidBodyComponent>& b, const ContactResult& contact, float normalSign)
-{
-    auto record = std::make_shared<CollisionData>();
-    record->bodyA = a;
-    record->bodyB = b;
-    record->depth = contact.depth;
-    record->normal = contact.normal * normalSign;
-    collisions.push_back(std::move(record));
 }
 } // namespace
 
@@ -40,7 +101,10 @@ ContactResult testCircleCircle(sf::Vector2f centerA, float radiusA, sf::Vector2f
     ContactResult result;
     const sf::Vector2f between = centerB - centerA;
     const float distanceSquared = lengthSquared(between);
+    // The sum of the squared radii, not the square of the sum: a forgiving hitbox.
     result.touching = radiusA * radiusA + radiusB * radiusB > distanceSquared;
+    if (!result.touching)
+        return result;
     result.normal = normalize(centerA - centerB);
     result.depth = radiusA + radiusB - std::sqrt(distanceSquared);
     return result;
@@ -55,6 +119,8 @@ ContactResult testCircleBox(sf::Vector2f circlePosition, float radius, sf::Vecto
     q.y = boxPosition.y > k.y ? boxPosition.y : std::min(boxPosition.y + boxSize.y, k.y);
     const sf::Vector2f e = k - q;
     result.touching = radius * radius > lengthSquared(e);
+    if (!result.touching)
+        return result;
     if (e.y * e.y > e.x * e.x)
         result.normal = e.y > 0.f ? sf::Vector2f(0.f, 1.f) : sf::Vector2f(0.f, -1.f);
     else
@@ -63,98 +129,9 @@ ContactResult testCircleBox(sf::Vector2f circlePosition, float radius, sf::Vecto
     return result;
 }
 
-void PhysicsWorld::addBody(std::shared_ptr<RigidBodyComponent> body) { bodies.push_back(std::move(body)); }
-
-void PhysicsWorld::clear()
+void resolveCollisionRecords(const std::vector<std::shared_ptr<CollisionData>>& records)
 {
-    bodies.clear();
-    collisions.clear();
-    accumulator = 0.f;
-}
-
-void PhysicsWorld::step(float deltaTime)
-{
-    collisions.clear();
-    detectCollisions();
-    resolveCollisions();
-    integrate(deltaTime);
-}
-
-void PhysicsWorld::detectCollisions()
-{
-    for (std::size_t i = 0; i < bodies.size(); ++i)
-    {
-        for (std::size_t j = i + 1; j < bodies.size(); ++j)
-        {
-            const auto& a = bodies[i];
-            const auto& b = bodies[j];
-            const GameObject& ownerA = *a->getOwner();
-            const GameObject& ownerB = *b->getOwner();
-            if (!ownerA.isActive() || !ownerB.isActive())
-                continue;
-            const std::uint32_t tA = ownerA.getType();
-            const std::uint32_t tB = ownerB.getType();
-            const std::uint32_t shared = tA & tB & (Player | Bullet | Blocker);
-            if (shared == Bullet || shared == Blocker)
-                continue;
-            if (a->mass == 0.f && b->mass == 0.f)
-                continue;
-            for (const auto& colliderA : a->colliders)
-            {
-                for (const auto& colliderB : b->colliders)
-                {
-                    const bool trigger = colliderA->getIsTrigger() || colliderB->getIsTrigger();
-                    const auto circleA = std::dynamic_pointer_cast<CircleCollisionComponent>(colliderA);
-                    const auto circleB = std::dynamic_pointer_cast<CircleCollisionComponent>(colliderB);
-                    const auto boxA = std::dynamic_pointer_cast<BoxCollisionComponent>(colliderA);
-                    const auto boxB = std::dynamic_pointer_cast<BoxCollisionComponent>(colliderB);
-                    const bool playerBullet = ((tA | tB) & (Player | Bullet)) == (Player | Bullet);
-                    if (playerBullet || (tA & tB & Player))
-                    {
-                        if (!circleA || !circleB)
-                            continue;
-                        // Circles meet at their centres, not at the sprites' corners.
-                        const float ra = circleA->getRadius();
-                        const float rb = circleB->getRadius();
-                        const ContactResult contact = testCircleCircle(circleA->getPosition() + sf::Vector2f(ra, ra), ra,
-                                                                       circleB->getPosition() + sf::Vector2f(rb, rb), rb);
-                        if (!contact.touching || trigger)
-                            continue;
-                        if (!playerBullet)
-                            addRecord(collisions, a, b, contact, 1.f);
-                        a->onCollision(*b);
-                    }
-                    else if ((tB & Blocker) && (tA & Player))
-                    {
-                        if (!circleA || !boxB)
-                            continue;
-                        const ContactResult contact = testCircleBox(circleA->getPosition(), circleA->getRadius(),
-                                                                    boxB->getPosition(), boxB->getSize());
-                        if (!contact.touching || trigger)
-                            continue;
-                        addRecord(collisions, a, b, contact, 1.f);
-                        a->onCollision(*b);
-                    }
-                    else if ((tA & Blocker) && (tB & Player))
-                    {
-                        if (!boxA || !circleB)
-                            continue;
-                        const ContactResult contact = testCircleBox(circleB->getPosition(), circleB->getRadius(),
-                                                                    boxA->getPosition(), boxA->getSize());
-                        if (!contact.touching || trigger)
-                            continue;
-                        addRecord(collisions, a, b, contact, -1.f);
-                        a->onCollision(*b);
-                    }
-                }
-            }
-        }
-    }
-}
-
-void PhysicsWorld::resolveCollisions()
-{
-    for (const auto& record : collisions)
+    for (const auto& record : records)
     {
         RigidBodyComponent& a = *record->bodyA;
         RigidBodyComponent& b = *record->bodyB;
@@ -172,22 +149,137 @@ void PhysicsWorld::resolveCollisions()
     }
 }
 
+void integrateBody(RigidBodyComponent& body, float deltaTime)
+{
+    sf::Vector2f force;
+    for (const auto& f : body.forces)
+        force += f;
+    for (const auto& f : body.impulses)
+        force += f;
+    body.impulses.clear();
+    body.acceleration = force * body.inverseMass;
+    body.velocity += body.acceleration * deltaTime;
+    body.velocity *= damping;
+    moveBody(body, body.velocity * deltaTime);
+}
+
+void PhysicsWorld::addBody(std::shared_ptr<RigidBodyComponent> body)
+{
+    const GameObject* owner = body->getOwner().get();
+    slots.push_back({body.get(), owner, owner->getType(), false});
+    bodies.push_back(std::move(body));
+}
+
+void PhysicsWorld::clear()
+{
+    bodies.clear();
+    slots.clear();
+    activeBodies.clear();
+    activePlayers.clear();
+    collisions.clear();
+    accumulator = 0.f;
+}
+
+void PhysicsWorld::step(float deltaTime)
+{
+    collisions.clear();
+    detectCollisions();
+    resolveCollisions();
+    integrate(deltaTime);
+}
+
+// Other code switches active flags between steps without telling the world, so each walk starts
+// with one pass over the compact slots; it costs a flag read per body, far below the walk itself.
+void PhysicsWorld::findActiveBodies()
+{
+    // Only grows after bodies were added, so a running match allocates nothing here.
+    activeBodies.reserve(slots.size());
+    activePlayers.reserve(slots.size());
+    activeBodies.clear();
+    activePlayers.clear();
+    for (std::uint32_t i = 0; i < slots.size(); ++i)
+    {
+        BodySlot& slot = slots[i];
+        slot.active = slot.owner->isActive();
+        if (!slot.active)
+            continue;
+        activeBodies.push_back(i);
+        if (slot.type & Player)
+            activePlayers.push_back(i);
+    }
+}
+
+// Visits, in the order of the walk over every pair (i, j) with i < j, exactly the pairs of active
+// bodies that contain a player: no other pair can touch under any rule.
+void PhysicsWorld::detectCollisions()
+{
+    findActiveBodies();
+    std::size_t laterPlayers = 0; // first entry of activePlayers after the current body
+    for (std::size_t p = 0; p < activeBodies.size(); ++p)
+    {
+        const std::uint32_t i = activeBodies[p];
+        while (laterPlayers < activePlayers.size() && activePlayers[laterPlayers] <= i)
+            ++laterPlayers;
+        if (slots[i].type & Player)
+        {
+            // A knocked-out player meets nothing more in this walk.
+            for (std::size_t q = p + 1; q < activeBodies.size() && slots[i].active; ++q)
+                testPair(i, activeBodies[q]);
+        }
+        else
+        {
+            for (std::size_t q = laterPlayers; q < activePlayers.size(); ++q)
+                testPair(i, activePlayers[q]);
+        }
+    }
+}
+
+void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j)
+{
+    BodySlot& a = slots[i];
+    BodySlot& b = slots[j];
+    if (!a.active || !b.active)
+        return;
+    const std::uint32_t shared = a.type & b.type & (Player | Bullet | Blocker);
+    if (shared == Bullet || shared == Blocker)
+        return;
+    RigidBodyComponent& bodyA = *a.body;
+    RigidBodyComponent& bodyB = *b.body;
+    if (bodyA.mass == 0.f && bodyB.mass == 0.f)
+        return;
+    const Rule rule = ruleFor(a.type, b.type);
+    if (rule == Rule::None)
+        return;
+    for (const auto& colliderA : bodyA.colliders)
+    {
+        for (const auto& colliderB : bodyB.colliders)
+        {
+            ContactResult contact;
+            if (!findContact(rule, *colliderA, *colliderB, contact))
+                continue;
+            if (rule != Rule::PlayerBullet)
+                collisions.push_back(std::make_shared<CollisionData>(CollisionData{bodies[i], bodies[j], contact.depth,
+                                                                                   contact.normal}));
+            bodyA.onCollision(bodyB);
+            // The reaction may knock either owner out (it touches no other object); the rest of
+            // this pair's colliders still meet, as in the walk over every pair, but later pairs
+            // must see the new flags.
+            a.active = a.owner->isActive();
+            b.active = b.owner->isActive();
+        }
+    }
+}
+
+void PhysicsWorld::resolveCollisions() { resolveCollisionRecords(collisions); }
+
 void PhysicsWorld::integrate(float deltaTime)
 {
-    for (const auto& body : bodies)
+    // Nothing becomes active during a step, so the bodies active at its start are the candidates.
+    for (const std::uint32_t index : activeBodies)
     {
-        if (!body->getOwner()->isActive())
-            continue;
-        sf::Vector2f force;
-        for (const auto& f : body->forces)
-            force += f;
-        for (const auto& f : body->impulses)
-            force += f;
-        body->impulses.clear();
-        body->acceleration = force * body->inverseMass;
-        body->velocity += body->acceleration * deltaTime;
-        body->velocity *= damping;
-        moveBody(*body, body->velocity * deltaTime);
+        const BodySlot& slot = slots[index];
+        if (slot.owner->isActive())
+            integrateBody(*slot.body, deltaTime);
     }
 }
 
@@ -199,6 +291,9 @@ PhysicsManager& PhysicsManager::getInstance()
 
 int advancePhysics(PhysicsWorld& world, float deltaTime)
 {
+    // A frame time of zero or less could never drain the bank: the loop would not end.
+    if (!(deltaTime > 0.f))
+        return 0;
     int steps = 0;
     world.accumulator += deltaTime;
     while (world.accumulator > deltaTime)

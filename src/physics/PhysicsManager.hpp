@@ -1,12 +1,17 @@
 // Steps every active body: detects contacts among players, bullets and blockers, lets the
 // bodies react, pushes overlapping bodies apart and integrates forces and impulses.
+// Every contact that can happen has a player in it, so detection walks only the pairs that
+// contain one: the cost grows with players x bodies, not with the square of the bullet pool,
+// while the records, reactions and their order stay those of the walk over every pair.
 #pragma once
 
 #include <SFML/System/Vector2.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+class GameObject;
 class RigidBodyComponent;
 
 struct CollisionData
@@ -34,9 +39,25 @@ public:
     float accumulator = 0.f;
 
 private:
+    // What the detection walk reads per body, kept contiguous. The owner and its type never
+    // change; the active flag is copied at the start of each walk.
+    struct BodySlot
+    {
+        RigidBodyComponent* body;
+        const GameObject* owner;
+        std::uint32_t type;
+        bool active;
+    };
+
+    void findActiveBodies();
+    void testPair(std::uint32_t i, std::uint32_t j);
     void integrate(float deltaTime);
 
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
+    std::vector<BodySlot> slots; // parallel to bodies
+    // Indices into bodies, ascending: the bodies active when the step began, and the players among them.
+    std::vector<std::uint32_t> activeBodies;
+    std::vector<std::uint32_t> activePlayers;
     std::vector<std::shared_ptr<CollisionData>> collisions;
 };
 
@@ -53,7 +74,14 @@ private:
 // is banked. Returns the number of steps run.
 int advancePhysics(PhysicsWorld& world, float deltaTime);
 
-// Pure collision tests, shared by the step and the tests.
+// The step's phases as plain functions of their data, so a reference walk can share them.
+void resolveCollisionRecords(const std::vector<std::shared_ptr<CollisionData>>& records);
+void integrateBody(RigidBodyComponent& body, float deltaTime);
+
+// Pure collision tests, shared by the step and the tests. The circle-circle test takes the two
+// centres; the circle-box test takes the circle's reference point and finds the centre itself.
+// Depth and normal are worked out only for shapes that touch: nothing reads them otherwise, and
+// most pairs a step tests are far apart.
 struct ContactResult
 {
     bool touching = false;

@@ -18,8 +18,9 @@ inline float length(sf::Vector2f v) { return std::sqrt(lengthSquared(v)); }
 inline sf::Vector2f normalize(sf::Vector2f v)
 {
     const float s = lengthSquared(v);
-    const auto whole = static_cast<std::int64_t>(s);
-    if (whole == 0 || whole == 1)
+    // A squared length never negative truncates to 0 or 1 exactly when it is below 2; comparing
+    // avoids converting huge or NaN values to an integer.
+    if (s < 2.f)
         return v;
     std::int32_t i;
     std::memcpy(&i, &s, sizeof i);

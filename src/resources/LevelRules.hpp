@@ -1,0 +1,45 @@
+// The arithmetic and checks of building a level from a TmxMap, kept free of textures and
+// files so they can be tested on plain numbers and strings: which tileset a tile id uses,
+// where a tile goes and which part of its image it shows, how a layer name maps to type
+// flags and draw order, and whether a path named by the map stays inside the asset folder.
+#pragma once
+
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct TmxTileset;
+
+// Index of the tileset a non-zero gid belongs to: the last one, in map order, whose first gid
+// is at most gid, stopping at the first one that starts above it. Nothing when gid lies below
+// the first tileset.
+std::optional<std::size_t> findTileset(const std::vector<TmxTileset>& tilesets, std::int32_t gid);
+
+// Top-left corner of cell number cell of a layer layerWidth tiles wide.
+sf::Vector2f tilePosition(std::size_t cell, std::int32_t layerWidth, sf::Vector2i tileSize);
+
+// The part of a tileset image that tile number local (counted from the tileset's first gid)
+// shows. Nothing when the image is narrower than one tile (it has no column), or when the
+// tile lies so far down that its rectangle does not fit the integer coordinates.
+// tileSize must be positive.
+std::optional<sf::IntRect> tileTextureRect(std::int64_t local, unsigned imageWidth, sf::Vector2i tileSize);
+
+struct LayerPlacement
+{
+    std::uint32_t type;
+    std::int32_t drawLayer;
+};
+
+// "Background" layers draw in their order among all tile layers, then the players (on
+// backgroundCount), then "Foreground" layers above every object group. Other names get Level
+// alone, which the factory refuses.
+LayerPlacement placeLayer(const std::string& name, std::size_t layerIndex, std::size_t objectGroupCount,
+                          std::size_t backgroundCount);
+
+// Whether folder + path, both below the asset root, still names something inside it: false
+// for an absolute path and for one whose ".." steps climb out of the root.
+bool staysInsideRoot(const std::string& folder, const std::string& path);

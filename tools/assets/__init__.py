@@ -1,0 +1,1 @@
+"""Helper modules of the asset generator (tools/generate_assets.py)."""
