@@ -5,6 +5,7 @@
 
 #include "states/GameState.hpp"
 
+#include <cstddef>
 #include <memory>
 
 namespace gui

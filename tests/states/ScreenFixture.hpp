@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,14 @@ protected:
         realDevice = &input.getDevice();
         input.setDevice(device);
         input.resetBindings();
+    }
+
+    void SetUp() override
+    {
+        // Images, fonts and windows need a display; without one the graphics library aborts
+        // the whole run, so skip visibly instead.
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "needs a display";
     }
 
     ~ScreenFixture() override
