@@ -75,7 +75,11 @@ const sf::Vector2f stickCaptionSize = 2.f * keySize;
 const sf::Vector2f stickCaptionPosition = stickPosition + sf::Vector2f(-stickCaptionSize.x / 4.f, keySize.y);
 // A diamond of four buttons: left (captioned), top, right, bottom.
 const sf::Vector2f gamepadButtons[] = {
-    {4.f * w + 20.f, keyRow}, {5.f * w + 15.f, H + 15.f}, {6.f * w + 15.f, keyRow}, {5.f * w + 15.f, H + 2.f * h + 15.f}};
+    {4.f * w + 20.f, keyRow},
+    {5.f * w + 15.f, H + 15.f},
+    {6.f * w + 15.f, keyRow},
+    {5.f * w + 15.f, H + 2.f * h + 15.f},
+};
 constexpr unsigned captionTextSize = 20;
 
 std::string playerName(std::size_t playerIndex) { return "player" + std::to_string(playerIndex + 1); }
@@ -180,7 +184,8 @@ std::shared_ptr<gui::Group> OptionsState::createVolumeRow() const
 
     // Connected after the value is set, so building the screen triggers nothing.
     const GameObjectRegistry& objects = context.getObjects();
-    slider->onValueChange([&settings, &objects, number](float value) { changeVolume(settings, objects, *number, value); });
+    slider->onValueChange(
+        [&settings, &objects, number](float value) { changeVolume(settings, objects, *number, value); });
     slider->getRenderer()->setTextureTrack(*assets.getGuiTexture("sliderTrack"));
     slider->getRenderer()->setTextureThumb(*assets.getGuiTexture("sliderThumb"));
     styleSlider(slider);
@@ -191,7 +196,8 @@ std::shared_ptr<gui::Group> OptionsState::createVolumeRow() const
     return row;
 }
 
-std::shared_ptr<gui::Group> OptionsState::createControllerSection(const std::shared_ptr<gui::CheckBoxRenderer>& look) const
+std::shared_ptr<gui::Group>
+OptionsState::createControllerSection(const std::shared_ptr<gui::CheckBoxRenderer>& look) const
 {
     auto section = gui::Group::create({"100%", "100%"});
     section->setSize(sectionSize);
