@@ -19,6 +19,8 @@
 #include "states/GameStateManager.hpp"
 #include "states/States.hpp"
 
+#include <SFML/Window/Context.hpp>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -43,6 +45,10 @@ protected:
         // the whole run, so skip visibly instead.
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display";
+        // Keeps the graphics library's display connection open for the whole test: otherwise
+        // it is closed whenever a screen's last image goes and opened again for the next
+        // screen, and a reconnection that the X server refuses aborts the run.
+        keepDisplay = std::make_unique<sf::Context>();
     }
 
     ~ScreenFixture() override
@@ -94,6 +100,7 @@ protected:
         return index < widgets.size() ? std::dynamic_pointer_cast<T>(widgets[index]) : nullptr;
     }
 
+    std::unique_ptr<sf::Context> keepDisplay;
     LogCapture log; // the unloaded assets report every missing image
     GameObjectRegistry objects;
     AssetStore assets{"../assets/", {}, {}};
