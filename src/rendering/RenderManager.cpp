@@ -21,11 +21,21 @@ void DrawList::addRenderComponent(std::shared_ptr<RenderComponent> component)
     renderComponents.insert(position, std::move(component));
 }
 
-void DrawList::draw(sf::RenderTarget& target) const
+void DrawList::draw(sf::RenderTarget& target)
 {
-    for (const auto& component : renderComponents)
-        if (component->getOwner()->isActive())
-            component->draw(target);
+    if (drawMode == DrawMode::Batched)
+    {
+        for (const auto& component : renderComponents)
+            if (component->getOwner()->isActive())
+                component->drawBatched(target, batch);
+        batch.flush(target);
+    }
+    else
+    {
+        for (const auto& component : renderComponents)
+            if (component->getOwner()->isActive())
+                component->draw(target);
+    }
     if (!showColliders)
         return;
     for (const auto& body : rigidBodies)
@@ -56,6 +66,7 @@ void DrawList::clear()
     renderComponents.clear();
     rigidBodies.clear();
     showColliders = false;
+    drawMode = DrawMode::Batched;
 }
 
 RenderManager::RenderManager() { Debug::log<RenderManager>("Constructed", Info); }
