@@ -8,8 +8,20 @@
 #include "rendering/RenderComponent.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Window/GlResource.hpp>
 
 #include <algorithm>
+
+namespace
+{
+// SFML locks a context around every texture bind and allocates the lock's bookkeeping whenever
+// no lock is held yet; holding one for the whole pass makes every bind inside it allocation-free,
+// so a frame allocates the same however many textures and bullets it draws.
+class ContextHold : sf::GlResource
+{
+    TransientContextLock lock;
+};
+} // namespace
 
 void DrawList::addRenderComponent(std::shared_ptr<RenderComponent> component)
 {
@@ -23,6 +35,7 @@ void DrawList::addRenderComponent(std::shared_ptr<RenderComponent> component)
 
 void DrawList::draw(sf::RenderTarget& target)
 {
+    const ContextHold hold;
     if (drawMode == DrawMode::Batched)
     {
         for (const auto& component : renderComponents)
