@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -267,17 +268,24 @@ void runMatchFrames(benchmark::State& state, DrawMode mode)
     m.launchBullets(static_cast<std::size_t>(state.range(0)));
     m.settle();
     std::uint64_t allocations = 0;
+    std::uint64_t fewest = ~std::uint64_t(0);
+    std::uint64_t most = 0;
     for (auto _ : state)
     {
         const std::uint64_t before = bench::allocationsOnThisThread();
         runFrame(m.getGame());
-        allocations += bench::allocationsOnThisThread() - before;
+        const std::uint64_t made = bench::allocationsOnThisThread() - before;
+        allocations += made;
+        fewest = std::min(fewest, made);
+        most = std::max(most, made);
         m.relaunchRetired();
     }
     if (!m.inPlay() || m.activePlayers() != 4)
         state.SkipWithError("the match did not keep its four players");
     state.counters["allocsPerFrame"] =
         benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocsMin"] = static_cast<double>(fewest);
+    state.counters["allocsMax"] = static_cast<double>(most);
     RenderManager::getInstance().drawMode = DrawMode::Batched;
 }
 
