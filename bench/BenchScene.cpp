@@ -1,9 +1,18 @@
 #include "BenchScene.hpp"
 
+#include <benchmark/benchmark.h>
+
 #include <random>
 
 namespace bench
 {
+void addBulletCounts(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int bullets : {0, 250, 500, 1000, 2000})
+        benchmark->Arg(bullets);
+    benchmark->UseRealTime();
+}
+
 ScenePlan makeScenePlan(int bulletCount)
 {
     ScenePlan plan;

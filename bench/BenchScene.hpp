@@ -10,8 +10,16 @@
 
 #include <vector>
 
+namespace benchmark::internal
+{
+class Benchmark;
+}
+
 namespace bench
 {
+// The live-bullet counts every benchmark with a count runs at, timed by the wall clock.
+void addBulletCounts(benchmark::internal::Benchmark* benchmark);
+
 constexpr float stepTime = 1.f / 60.f;
 constexpr float arenaWidth = 1920.f;
 constexpr float playerRadius = 32.f;

@@ -1,6 +1,7 @@
 #include "FrameBench.hpp"
 
 #include "AllocationCounter.hpp"
+#include "BenchScene.hpp"
 
 #include "core/Game.hpp"
 #include "core/GuiManager.hpp"
@@ -141,8 +142,6 @@ public:
         auto& states = GameStateManager::getInstance();
         states.changeState("MainMenuState");
         states.changeState("PlayState");
-        if (activePlayers() == 0)
-            resetArena();
         // The spawners would change the number of live bullets and aim at the players.
         for (const auto& object : GameObjectManager::getInstance().getGameObjects())
             if (object->hasType(Spawner))
@@ -209,15 +208,6 @@ public:
     }
 
 private:
-    // What the play state's init does to the arena, for a play state that does not yet.
-    static void resetArena()
-    {
-        InputManager::getInstance().resetBindings();
-        for (const auto& object : GameObjectManager::getInstance().getGameObjects())
-            if ((object->getType() & (Level | Bullet)) == Level)
-                object->reset();
-    }
-
     void makeLanes()
     {
         // Between the players' rows: their circles stay above y 260 and below y 820.
@@ -319,16 +309,10 @@ void BM_StartUp(benchmark::State& state)
     }
 }
 
-void frameBulletCounts(benchmark::internal::Benchmark* benchmark)
-{
-    for (const int bullets : {0, 250, 500, 1000, 2000})
-        benchmark->Arg(bullets);
-    benchmark->UseRealTime()->Unit(benchmark::kMillisecond);
-}
 } // namespace
 
-BENCHMARK(BM_FramePerSprite)->Name("BM_Frame/perSprite")->Apply(frameBulletCounts);
-BENCHMARK(BM_FrameBatched)->Name("BM_Frame/batched")->Apply(frameBulletCounts);
+BENCHMARK(BM_FramePerSprite)->Name("BM_Frame/perSprite")->Apply(bench::addBulletCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameBatched)->Name("BM_Frame/batched")->Apply(bench::addBulletCounts)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int bench::runStartUpProbe(const char* workFolder)

@@ -235,14 +235,8 @@ void BM_PhysicsStepBox2d(benchmark::State& state)
     state.counters["contacts"] = bodies.touchingContacts();
 }
 
-void bulletCounts(benchmark::internal::Benchmark* benchmark)
-{
-    for (const int bullets : {0, 250, 500, 1000, 2000})
-        benchmark->Arg(bullets);
-    benchmark->UseRealTime()->Unit(benchmark::kMicrosecond);
-}
 } // namespace
 
-BENCHMARK(BM_PhysicsStepReference)->Name("BM_PhysicsStep/reference")->Apply(bulletCounts);
-BENCHMARK(BM_PhysicsStepGame)->Name("BM_PhysicsStep/game")->Apply(bulletCounts);
-BENCHMARK(BM_PhysicsStepBox2d)->Name("BM_PhysicsStep/box2d")->Apply(bulletCounts);
+BENCHMARK(BM_PhysicsStepReference)->Name("BM_PhysicsStep/reference")->Apply(addBulletCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepGame)->Name("BM_PhysicsStep/game")->Apply(addBulletCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepBox2d)->Name("BM_PhysicsStep/box2d")->Apply(addBulletCounts)->Unit(benchmark::kMicrosecond);
