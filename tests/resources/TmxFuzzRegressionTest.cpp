@@ -1,4 +1,5 @@
 // Inputs the map fuzzer found, kept so the faults stay fixed without running the fuzzer.
+#include "TileEncoding.hpp"
 #include "resources/TmxMap.hpp"
 
 #include <gtest/gtest.h>
@@ -14,14 +15,16 @@ std::unique_ptr<TmxMap> parse(std::string text, std::string& error)
     return parseTmx(text.data(), error);
 }
 
-std::string sparseLayers(int count, int width, int height)
+std::string layers(int count, int width, int height, const std::string& data)
 {
     std::string text = "<map width=\"1\" height=\"1\" tilewidth=\"64\" tileheight=\"64\">";
     for (int i = 0; i < count; ++i)
         text += "<layer name=\"L" + std::to_string(i) + "\" width=\"" + std::to_string(width) + "\" height=\"" +
-                std::to_string(height) + "\"><data>1</data></layer>";
+                std::to_string(height) + "\">" + data + "</layer>";
     return text + "</map>";
 }
+
+std::string sparseLayers(int count, int width, int height) { return layers(count, width, height, "<data>1</data>"); }
 } // namespace
 
 // Each layer may leave cells unwritten, but the allowance is the map's, not each layer's:
@@ -40,4 +43,17 @@ TEST(TmxFuzzRegression, UnwrittenCellsAreLimitedForTheWholeMap)
     EXPECT_FALSE(parse(sparseLayers(2, 256, 256), error));
     EXPECT_EQ(error, "Layer \"L1\" has 256 x 256 cells, far more than its data holds");
     EXPECT_FALSE(parse(sparseLayers(20000, 256, 256), error));
+}
+
+// The same for compressed layers, whose few bytes may stand for millions of cells each.
+TEST(TmxFuzzRegression, CompressedCellsAreLimitedForTheWholeMap)
+{
+    const int side = 3000;
+    const std::string data = "<data encoding=\"base64\" compression=\"zstd\">" +
+                             base64(zstdCompressed(Bytes(std::size_t(side) * side * 4, 0))) + "</data>";
+    std::string error;
+    EXPECT_TRUE(parse(layers(1, side, side, data), error)) << error;
+    EXPECT_FALSE(parse(layers(2, side, side, data), error));
+    EXPECT_EQ(error, "Layer \"L1\" has 3000 x 3000 cells, more than the 7777216 that the map's compressed layers may "
+                     "still hold");
 }
