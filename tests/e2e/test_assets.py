@@ -74,6 +74,7 @@ class ArenaMap(harness.GameTestCase):
     @unittest.skipUnless(shutil.which("tiled"), "the Tiled editor is not installed (tools/setup.sh installs it)")
     def test_tiled_re_save_of_the_shipped_map_loads_the_same(self):
         shipped = self.start_and_quit()
+        self.assertIn(("INFO", "AssetManager", SHIPPED_LEVEL_LINES[0]), level_lines(shipped))
 
         tree = self.make_tree()
         resave_with_tiled(tree, MAP_NAME, "resaved.tmx")
