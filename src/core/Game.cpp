@@ -15,6 +15,7 @@
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/States.hpp"
+#include "states/WindowMode.hpp"
 
 #include <SFML/Window/Event.hpp>
 
@@ -36,11 +37,7 @@ bool Game::init()
     if (!settingsManager->load())
         return false;
 
-    const auto style = settingsManager->getFullscreen() ? sf::Style::Fullscreen : sf::Style::Default;
-    window.create(sf::VideoMode(static_cast<unsigned>(settingsManager->width),
-                                static_cast<unsigned>(settingsManager->height), 32),
-                  "Torvane", style, sf::ContextSettings());
-    window.setFramerateLimit(static_cast<unsigned>(settingsManager->frameRateLimit));
+    recreateWindow(window, *settingsManager);
 
     guiManager = &GuiManager::getInstance();
     guiManager->createGui(window);

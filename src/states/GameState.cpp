@@ -3,11 +3,15 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 
+#include <utility>
+
+GameState::GameState(StateContext context) : context(std::move(context)) {}
+
 GameState::~GameState() = default;
 
 bool GameState::init(Game*)
 {
-    for (const auto& object : GameObjectManager::getInstance().getGameObjects())
+    for (const auto& object : context.getObjects().getGameObjects())
         object->setActive(false);
     return true;
 }

@@ -2,12 +2,20 @@
 // makes every game object inactive, which the menu and play states start from.
 #pragma once
 
+#include "states/StateContext.hpp"
+
 class Game;
 
 class GameState
 {
 public:
+    explicit GameState(StateContext context = {});
     virtual ~GameState();
     virtual bool init(Game* game);
     virtual void update(float deltaTime);
+
+    const StateContext& getContext() const { return context; }
+
+protected:
+    StateContext context;
 };

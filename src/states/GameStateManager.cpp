@@ -5,11 +5,15 @@
 
 #include <utility>
 
-StateMachine::StateMachine()
-    : creditsState(std::make_shared<CreditsState>()), deathState(std::make_shared<DeathState>()),
-      mainMenuState(std::make_shared<MainMenuState>()), optionsState(std::make_shared<OptionsState>()),
-      pauseState(std::make_shared<PauseState>()), playState(std::make_shared<PlayState>())
+StateMachine::StateMachine(StateContext context)
 {
+    context.machine = this;
+    creditsState = std::make_shared<CreditsState>(context);
+    deathState = std::make_shared<DeathState>(context);
+    mainMenuState = std::make_shared<MainMenuState>(context);
+    optionsState = std::make_shared<OptionsState>(context);
+    pauseState = std::make_shared<PauseState>(context);
+    playState = std::make_shared<PlayState>(context);
 }
 
 StateMachine::~StateMachine() = default;

@@ -1,6 +1,8 @@
 // Owns the six states, knows the current one and switches between them by name.
 #pragma once
 
+#include "states/StateContext.hpp"
+
 #include <memory>
 #include <string>
 
@@ -14,11 +16,12 @@ class PauseState;
 class PlayState;
 
 // The state machine itself, constructible by tests; the game's one instance is
-// GameStateManager::getInstance.
+// GameStateManager::getInstance. Its states work on the given context and switch through
+// this machine.
 class StateMachine
 {
 public:
-    StateMachine();
+    explicit StateMachine(StateContext context = {});
     virtual ~StateMachine();
 
     // Makes the named state current and runs its init; an unknown name or the current

@@ -1,41 +1,24 @@
 // The six game states. Pause and death carry no behaviour: entering them changes nothing.
 #pragma once
 
+#include "states/CreditsState.hpp"
 #include "states/GameState.hpp"
-
-class CreditsState : public GameState
-{
-public:
-    bool init(Game* game) override;
-};
+#include "states/MainMenuState.hpp"
+#include "states/OptionsState.hpp"
+#include "states/PlayState.hpp"
 
 class DeathState : public GameState
 {
 public:
-    bool init(Game* game) override;
-};
+    using GameState::GameState;
 
-class MainMenuState : public GameState
-{
-public:
-    bool init(Game* game) override;
-};
-
-class OptionsState : public GameState
-{
-public:
     bool init(Game* game) override;
 };
 
 class PauseState : public GameState
 {
 public:
-    bool init(Game* game) override;
-};
+    using GameState::GameState;
 
-class PlayState : public GameState
-{
-public:
     bool init(Game* game) override;
-    void update(float deltaTime) override;
 };

@@ -1,0 +1,312 @@
+#include "states/OptionsState.hpp"
+
+#include "core/Game.hpp"
+#include "gui/BitmapButton.hpp"
+#include "gui/CheckBox.hpp"
+#include "gui/Group.hpp"
+#include "gui/Label.hpp"
+#include "gui/Picture.hpp"
+#include "gui/Renderers.hpp"
+#include "gui/Slider.hpp"
+#include "input/KeyNames.hpp"
+#include "resources/AssetStore.hpp"
+#include "resources/AudioComponent.hpp"
+#include "settings/SettingsManager.hpp"
+#include "states/CreditsState.hpp"
+#include "states/MenuWidgets.hpp"
+#include "states/WindowMode.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
+
+#include <algorithm>
+#include <string>
+
+namespace
+{
+// Layout of the 1920 x 1080 screen; positions inside a group are relative to it.
+const sf::Vector2f rowSize(500.f, 48.f);
+const sf::Vector2f checkBoxSize(32.f, 32.f);
+const sf::Vector2f sliderSize(200.f, 32.f);
+const sf::Vector2f keySize(48.f, 46.f); // key caps and gamepad buttons
+const sf::Vector2f controllerLabelSize(170.f, 48.f);
+const sf::Vector2f sectionSize(2000.f, 1000.f);
+const sf::Vector2f blockSize = sectionSize / 4.f;
+
+const sf::Vector2f fullscreenRowPosition(200.f, 300.f);
+const sf::Vector2f volumeRowPosition(200.f, 400.f);
+const sf::Vector2f sectionPosition(800.f, 200.f);
+
+// Both row controls sit at the row's right end, a quarter of a check box above its bottom.
+const float rowControlTop = rowSize.y - 1.25f * checkBoxSize.y;
+const sf::Vector2f fullscreenBoxPosition(rowSize.x - checkBoxSize.x, rowControlTop);
+const sf::Vector2f sliderPosition(rowSize.x - sliderSize.x - 85.f, rowControlTop);
+const sf::Vector2f volumeNumberPosition(rowSize.x - 5.f, 0.f);
+constexpr unsigned volumeTextSize = 35;
+constexpr float volumeMinimum = 0.f;
+constexpr float volumeMaximum = 100.f;
+
+const sf::Vector2f controllerBoxPosition(5.f, 13.f);
+const sf::Vector2f controllerLabelPosition(checkBoxSize.x + 10.f, 5.f);
+
+// Key caps and gamepad buttons, laid out below the controller caption (H) in key widths (w)
+// and heights (h).
+const float w = keySize.x;
+const float h = keySize.y;
+const float H = controllerLabelSize.y;
+const float keyRow = H + h + 15.f;
+
+struct KeyCap
+{
+    const char* action;
+    sf::Vector2f position;
+};
+const KeyCap keyCaps[] = {
+    {"up", {w + 15.f, H + 10.f}},        {"left", {10.f, keyRow}},  {"down", {w + 15.f, keyRow}},
+    {"right", {2.f * w + 20.f, keyRow}}, {"dash", {5.f * w + 20.f, keyRow}},
+};
+constexpr unsigned shortKeyTextSize = 20;
+constexpr unsigned longKeyTextSize = 10;
+const gui::Outline longKeyPadding(0.f, 5.f, 0.f, 0.f);
+
+const sf::Vector2f stickPosition(20.f, keyRow);
+const sf::Vector2f stickCaptionSize = 2.f * keySize;
+// Centred under the stick.
+const sf::Vector2f stickCaptionPosition = stickPosition + sf::Vector2f(-stickCaptionSize.x / 4.f, keySize.y);
+// A diamond of four buttons: left (captioned), top, right, bottom.
+const sf::Vector2f gamepadButtons[] = {
+    {4.f * w + 20.f, keyRow},
+    {5.f * w + 15.f, H + 15.f},
+    {6.f * w + 15.f, keyRow},
+    {5.f * w + 15.f, H + 2.f * h + 15.f},
+};
+constexpr unsigned captionTextSize = 20;
+
+std::string playerName(std::size_t playerIndex) { return "player" + std::to_string(playerIndex + 1); }
+
+std::shared_ptr<gui::Picture> createPicture(const AssetStore& assets, const std::string& key)
+{
+    return gui::Picture::create(*assets.getGuiTexture(key));
+}
+
+// Bold black text centred at the top of its box, as on the key caps.
+std::shared_ptr<gui::Label> createCaption(const std::string& text, unsigned textSize, sf::Vector2f position,
+                                          sf::Vector2f size)
+{
+    auto label = gui::Label::create(text);
+    label->setPosition(position);
+    label->setSize(size);
+    label->setTextSize(textSize);
+    label->getRenderer()->setTextStyle(sf::Text::Bold);
+    label->getRenderer()->setTextColor(sf::Color::Black);
+    label->setHorizontalAlignment(gui::Label::HorizontalAlignment::Center);
+    label->setVerticalAlignment(gui::Label::VerticalAlignment::Top);
+    return label;
+}
+
+std::shared_ptr<gui::CheckBox> createCheckBox(const std::shared_ptr<gui::CheckBoxRenderer>& look, bool checked,
+                                              sf::Vector2f position)
+{
+    auto box = gui::CheckBox::create();
+    box->setRenderer(look->getData());
+    box->setPosition(position);
+    box->setSize(checkBoxSize);
+    // Before any callback is connected, so building the screen changes nothing.
+    box->setChecked(checked);
+    return box;
+}
+} // namespace
+
+bool OptionsState::init(Game* game)
+{
+    if (!GameState::init(game))
+        return false;
+    const auto gui = takeClearedGui<OptionsState>(context);
+    if (!gui)
+        return false;
+    showObject<OptionsState>(context, "Jukebox");
+    showObject<OptionsState>(context, "Options");
+
+    const AssetStore& assets = context.getAssets();
+    // One look for all five check boxes.
+    auto look = std::make_shared<gui::CheckBoxRenderer>();
+    look->setTextureUnchecked(*assets.getGuiTexture("checkbox_unchecked"));
+    look->setTextureChecked(*assets.getGuiTexture("checkbox_checked"));
+    styleCheckBox(look);
+
+    auto back = createBackButton(context);
+    auto fullscreenRow = createFullscreenRow(game, look);
+    auto volumeRow = createVolumeRow();
+    auto section = createControllerSection(look);
+    gui->add(back, "");
+    gui->add(fullscreenRow, "");
+    gui->add(volumeRow, "");
+    gui->add(section, "");
+    return true;
+}
+
+std::shared_ptr<gui::Group> OptionsState::createFullscreenRow(Game* game,
+                                                              const std::shared_ptr<gui::CheckBoxRenderer>& look) const
+{
+    auto row = gui::Group::create({"100%", "100%"});
+    row->setSize(rowSize);
+    row->setPosition(fullscreenRowPosition);
+    Settings& settings = context.getSettings();
+    auto box = createCheckBox(look, settings.getFullscreen(), fullscreenBoxPosition);
+    box->onChange([&settings, game](bool checked) { toggleFullscreen(settings, game, checked); });
+    row->add(createPicture(context.getAssets(), "fullscreenLabel"), "");
+    row->add(box, "");
+    return row;
+}
+
+std::shared_ptr<gui::Group> OptionsState::createVolumeRow() const
+{
+    auto row = gui::Group::create({"100%", "100%"});
+    row->setSize(rowSize);
+    row->setPosition(volumeRowPosition);
+    Settings& settings = context.getSettings();
+    const AssetStore& assets = context.getAssets();
+
+    auto slider = gui::Slider::create(0.f, 10.f);
+    slider->setPosition(sliderPosition);
+    slider->setSize(sliderSize);
+    slider->setMinimum(volumeMinimum);
+    slider->setMaximum(volumeMaximum);
+    slider->setChangeValueOnScroll(true);
+    slider->setStep(1.f);
+    slider->setValue(static_cast<float>(settings.getVolume()));
+
+    auto number = gui::Label::create("");
+    number->setPosition(volumeNumberPosition);
+    number->setText(std::to_string(settings.getVolume()));
+    number->setTextSize(volumeTextSize);
+    number->setHorizontalAlignment(gui::Label::HorizontalAlignment::Right);
+
+    // Connected after the value is set, so building the screen triggers nothing.
+    const GameObjectRegistry& objects = context.getObjects();
+    slider->onValueChange(
+        [&settings, &objects, number](float value) { changeVolume(settings, objects, *number, value); });
+    slider->getRenderer()->setTextureTrack(*assets.getGuiTexture("sliderTrack"));
+    slider->getRenderer()->setTextureThumb(*assets.getGuiTexture("sliderThumb"));
+    styleSlider(slider);
+
+    row->add(createPicture(assets, "volumeLabel"), "");
+    row->add(slider, "");
+    row->add(number, "");
+    return row;
+}
+
+std::shared_ptr<gui::Group>
+OptionsState::createControllerSection(const std::shared_ptr<gui::CheckBoxRenderer>& look) const
+{
+    auto section = gui::Group::create({"100%", "100%"});
+    section->setSize(sectionSize);
+    section->setPosition(sectionPosition);
+    // Every player gets a block, however many play.
+    const sf::Vector2f blockPositions[] = {{0.f, 0.f}, {blockSize.x, 0.f}, {0.f, blockSize.y}, blockSize};
+    for (std::size_t player = 0; player < Settings::maxPlayers; ++player)
+    {
+        auto block = createPlayerBlock(player, look);
+        block->setPosition(blockPositions[player]);
+        section->add(block, "");
+    }
+    return section;
+}
+
+std::shared_ptr<gui::Group> OptionsState::createPlayerBlock(std::size_t playerIndex,
+                                                            const std::shared_ptr<gui::CheckBoxRenderer>& look) const
+{
+    auto block = gui::Group::create({"100%", "100%"});
+    block->setSize(blockSize);
+    Settings& settings = context.getSettings();
+    const bool useController = settings.getUseController(playerIndex);
+
+    auto keyboard = createKeyboardPanel(playerIndex);
+    auto gamepad = createGamepadPanel();
+    keyboard->setVisible(!useController);
+    gamepad->setVisible(useController);
+
+    auto box = createCheckBox(look, useController, controllerBoxPosition);
+    // The panels are the box's siblings, so holding them here makes no ownership cycle.
+    box->onChange([&settings, playerIndex, keyboard, gamepad](bool checked) {
+        toggleController(settings, playerIndex, *keyboard, *gamepad, checked);
+    });
+    auto caption = createPicture(context.getAssets(), "controllerLabel");
+    caption->setPosition(controllerLabelPosition);
+    caption->setSize(controllerLabelSize);
+
+    block->add(box, "");
+    block->add(caption, "");
+    block->add(keyboard, "");
+    block->add(gamepad, "");
+    return block;
+}
+
+std::shared_ptr<gui::Group> OptionsState::createKeyboardPanel(std::size_t playerIndex) const
+{
+    auto panel = gui::Group::create({"100%", "100%"});
+    Settings& settings = context.getSettings();
+    const AssetStore& assets = context.getAssets();
+    for (const KeyCap& cap : keyCaps)
+    {
+        auto key = createPicture(assets, "emptyKey");
+        key->setPosition(cap.position);
+        key->setSize(keySize);
+        const std::string name = keyName(settings.getBinding(playerName(playerIndex), cap.action));
+        // Names longer than one letter ("LShift") get small type, moved down to sit in the cap.
+        const bool shortName = name.size() <= 1;
+        auto label = createCaption(name, shortName ? shortKeyTextSize : longKeyTextSize, cap.position, keySize);
+        if (!shortName)
+            label->getRenderer()->setPadding(longKeyPadding);
+        panel->add(key, "");
+        panel->add(label, "");
+    }
+    return panel;
+}
+
+std::shared_ptr<gui::Group> OptionsState::createGamepadPanel() const
+{
+    auto panel = gui::Group::create({"100%", "100%"});
+    const AssetStore& assets = context.getAssets();
+    auto stick = createPicture(assets, "emptyStick");
+    stick->setPosition(stickPosition);
+    stick->setSize(keySize);
+    panel->add(stick, "");
+    panel->add(createCaption("Left Stick", captionTextSize, stickCaptionPosition, stickCaptionSize), "");
+    for (std::size_t index = 0; index < std::size(gamepadButtons); ++index)
+    {
+        auto button = createPicture(assets, "emptyButton");
+        button->setPosition(gamepadButtons[index]);
+        button->setSize(keySize);
+        panel->add(button, "");
+        if (index == 0)
+            panel->add(createCaption("X", captionTextSize, gamepadButtons[index], keySize), "");
+    }
+    return panel;
+}
+
+void OptionsState::toggleFullscreen(Settings& settings, Game* game, bool fullscreen)
+{
+    settings.getFullscreen() = fullscreen;
+    if (game)
+        recreateWindow(game->getWindow(), settings);
+}
+
+void OptionsState::changeVolume(Settings& settings, const GameObjectRegistry& objects, gui::Label& number, float value)
+{
+    const float volume = std::clamp(value, volumeMinimum, volumeMaximum);
+    settings.getVolume() = static_cast<std::int32_t>(volume);
+    const auto jukebox = objects.getGameObject("Jukebox");
+    const auto audio = jukebox ? jukebox->getComponent<AudioComponent>() : nullptr;
+    if (audio)
+        audio->setVolume(volume);
+    number.setText(std::to_string(settings.getVolume()));
+}
+
+void OptionsState::toggleController(Settings& settings, std::size_t playerIndex, gui::Widget& keyboardPanel,
+                                    gui::Widget& gamepadPanel, bool useController)
+{
+    settings.getUseController(playerIndex) = useController;
+    keyboardPanel.setVisible(!useController);
+    gamepadPanel.setVisible(useController);
+}

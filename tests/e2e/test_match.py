@@ -1,0 +1,68 @@
+"""A match in the real game: Play starts it, held keys move player 1's character and its score
+counts up, and once every player has been hit the game is back in the main menu.
+
+The arena is the shipped map, changed in the scratch tree only where a test needs a quiet or a
+quick match: without spawners nothing but the players changes the picture; with a spawner on
+each player every player is knocked out by its spawner's first volley."""
+
+import harness
+import screens
+
+# A spawner fires within ten seconds of the match's start; the rest is slack for slow machines.
+KNOCK_OUT_TIMEOUT = 90.0
+
+
+class Match(harness.GameTestCase):
+
+    def start_match(self, tree):
+        run = self.start_game(tree=tree)
+        menu = screens.wait_for_main_menu(run)
+        return run, menu, screens.open_from_menu(run, menu, "play")
+
+    def test_held_keys_move_player_one_and_its_score_counts_up(self):
+        tree = self.make_tree()
+        screens.without_spawners(tree)
+        x, y = screens.player_spawns(tree)[0]
+        run, _, arena = self.start_match(tree)
+        run.screenshot("match")
+
+        # The band the character moves along, left of the other player and clear of the corners.
+        band = (int(x) - 60, int(y) - 40, 700, 150)
+        moved = []
+
+        def moved_right():
+            box = screens.changed_box(arena, run.screenshot(), band)
+            if box is not None and box[2] > x + 64 + 40:
+                moved.append(box)
+                return True
+            return False
+
+        # The settings bind player 1's "right" to D.
+        run.hold_key("d", until=moved_right, timeout=harness.START_TIMEOUT, description="player 1 to move right")
+        left, top, right, bottom = moved[0]
+        self.assertGreaterEqual(left, x - 40, "the character went left: %s" % (moved[0],))
+        self.assertLess(bottom - top, 150)
+
+        # The score label under the top-left portrait changes as the points come in, and again.
+        score = arena
+        for tick in ("a first", "a second"):
+            score = screens.wait_for_picture(run, screens.differs(score, screens.TOP_LEFT_SCORE, share=0.002),
+                                             "%s new score for player 1" % tick)
+        run.hold_key("Escape", until=run.has_exited, description="the game to exit")
+        self.assertEqual(run.wait_exit(), 0, run.describe())
+
+    def test_once_every_player_is_hit_the_main_menu_returns(self):
+        tree = self.make_tree()
+        screens.spawner_on_every_player(tree)
+        run, menu, _ = self.start_match(tree)
+
+        screens.wait_for_picture(run, screens.same_as(menu), "the main menu after every player was hit",
+                                 timeout=KNOCK_OUT_TIMEOUT)
+        # The menu works as before: Quit ends the game.
+        screens.click(run, screens.MENU_BUTTONS["quit"])
+        self.assertEqual(run.wait_exit(), 0, run.describe())
+        self.assertEqual(run.tree.log_entries()[-1][1:], ("INFO", "Game", "Shutdown"))
+
+
+if __name__ == "__main__":
+    harness.main()

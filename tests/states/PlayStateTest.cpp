@@ -1,0 +1,201 @@
+#include "states/ScreenFixture.hpp"
+
+#include "gameplay/ScoreComponent.hpp"
+#include "gameplay/TestArena.hpp"
+#include "gui/BitmapButton.hpp"
+#include "gui/Label.hpp"
+#include "gui/Picture.hpp"
+#include "objects/ObjectType.hpp"
+
+namespace
+{
+class PlayStateDisplay : public ScreenFixture
+{
+protected:
+    // Two players, a spawner, a blocker, a tile layer, a few pooled bullets and the menu's
+    // objects, as start-up leaves them.
+    void buildArena(int players = 2)
+    {
+        for (int index = 0; index < players; ++index)
+            factory.createPlayer(playerSpawns[index], {64.f, 64.f}, index, 500.f, 2, TestArena::sprite(64, 64));
+        factory.createSpawner({960.f, 540.f}, {0.f, 1.f}, 90.f);
+        factory.createBlocker({0.f, 0.f}, {1920.f, 20.f});
+        factory.createLayer(Background | Level, {TestArena::sprite(32, 32)}, 0);
+        for (int bullet = 0; bullet < 3; ++bullet)
+            factory.createBullet({16.f, 16.f}, {1920.f, 1080.f}, TestArena::sprite(16, 16));
+        addObject("Mainmenu", Menu, false);
+        addObject("Jukebox", Menu | Level, false);
+    }
+
+    std::vector<std::shared_ptr<GameObject>> withType(std::uint32_t type) const
+    {
+        std::vector<std::shared_ptr<GameObject>> found;
+        for (const auto& object : objects.getGameObjects())
+            if (object->hasType(type))
+                found.push_back(object);
+        return found;
+    }
+
+    void enterPlay()
+    {
+        machine.changeState("MainMenuState");
+        machine.changeState("PlayState");
+        ASSERT_EQ(machine.getCurrentStateName(), "PlayState");
+    }
+
+    PlayState& play() { return *machine.playState; }
+    std::string labelText(std::size_t order) { return play().getScoreLabel(order)->getText().toAnsiString(); }
+
+    const sf::Vector2f playerSpawns[4] = {{300.f, 300.f}, {1600.f, 300.f}, {1600.f, 800.f}, {300.f, 800.f}};
+    PhysicsWorld physics;
+    DrawList drawing;
+    UpdateManager updates;
+    GameObjectFactory factory{&objects, &physics, &drawing, &updates};
+};
+} // namespace
+
+TEST_F(PlayStateDisplay, EnteringResetsTheArenaToItsSpawnState)
+{
+    buildArena();
+    // A match that went on for a while: moved, knocked out, scored, bullets in flight.
+    for (const auto& object : objects.getGameObjects())
+    {
+        object->setActive(!object->hasType(Player));
+        object->setPosition(5.f, 5.f);
+    }
+    objects.getPlayers()[0]->getComponent<ScoreComponent>()->setScore(120);
+
+    enterPlay();
+
+    for (const std::uint32_t type : {Player, Spawner, Blocker, Background})
+        for (const auto& object : withType(type))
+        {
+            SCOPED_TRACE(object->getName());
+            EXPECT_TRUE(object->isActive());
+            EXPECT_EQ(object->getPosition(), object->getSpawnPosition());
+        }
+    for (const auto& player : objects.getPlayers())
+        EXPECT_EQ(player->getComponent<ScoreComponent>()->getScore(), 0);
+    for (const auto& bullet : objects.getBullets())
+        EXPECT_FALSE(bullet->isActive());
+    EXPECT_TRUE(objects.getGameObject("Jukebox")->isActive());
+    EXPECT_FALSE(objects.getGameObject("Mainmenu")->isActive());
+}
+
+TEST_F(PlayStateDisplay, LabelsShowThePlaceholderUntilTheFirstUpdateThenTheScores)
+{
+    buildArena();
+    enterPlay();
+    for (std::size_t order = 0; order < 4; ++order)
+        EXPECT_EQ(labelText(order), "1324");
+
+    objects.getPlayers()[0]->getComponent<ScoreComponent>()->setScore(12);
+    play().update(1.f / 60.f);
+
+    EXPECT_EQ(labelText(0), "12");
+    EXPECT_EQ(labelText(1), "0");
+    // Corners without a player keep the placeholder.
+    EXPECT_EQ(labelText(2), "1324");
+    EXPECT_EQ(labelText(3), "1324");
+}
+
+TEST_F(PlayStateDisplay, EachPlayersScoreGoesToItsOwnCorner)
+{
+    buildArena(4);
+    enterPlay();
+    const auto players = objects.getPlayers();
+    for (std::size_t order = 0; order < players.size(); ++order)
+        players[order]->getComponent<ScoreComponent>()->setScore(static_cast<std::int32_t>(order + 1));
+
+    play().update(1.f / 60.f);
+
+    // First to fourth player: top left, top right, bottom right, bottom left.
+    const sf::Vector2f corners[] = {{0.f, 0.f}, {1920.f, 0.f}, {1920.f, 1080.f}, {0.f, 1080.f}};
+    for (std::size_t order = 0; order < 4; ++order)
+    {
+        SCOPED_TRACE(order);
+        EXPECT_EQ(labelText(order), std::to_string(order + 1));
+        // A label lies within a third of the screen of its corner, wholly on the screen.
+        const auto label = play().getScoreLabel(order);
+        const sf::Vector2f topLeft = label->getAbsolutePosition();
+        const sf::Vector2f bottomRight = topLeft + label->getSize();
+        EXPECT_GE(topLeft.x, 0.f);
+        EXPECT_GE(topLeft.y, 0.f);
+        EXPECT_LE(bottomRight.x, 1920.f);
+        EXPECT_LE(bottomRight.y, 1080.f);
+        EXPECT_LT(std::abs(topLeft.x - corners[order].x), 640.f);
+        EXPECT_LT(std::abs(topLeft.y - corners[order].y), 360.f);
+    }
+}
+
+TEST_F(PlayStateDisplay, ReturnsToTheMainMenuOnceNoPlayerIsActive)
+{
+    buildArena();
+    enterPlay();
+    const auto players = objects.getPlayers();
+
+    play().update(1.f / 60.f);
+    players[0]->setActive(false);
+    play().update(1.f / 60.f);
+    EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
+    EXPECT_FALSE(play().isMatchOver());
+
+    players[1]->setActive(false);
+    play().update(1.f / 60.f);
+
+    EXPECT_EQ(machine.getCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(gui->getWidgets().size(), 4u);
+    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+}
+
+TEST_F(PlayStateDisplay, ANewMatchStartsOverWithOneSetOfCorners)
+{
+    buildArena();
+    enterPlay();
+    objects.getPlayers()[0]->getComponent<ScoreComponent>()->setScore(40);
+    for (const auto& player : objects.getPlayers())
+        player->setActive(false);
+    play().update(1.f / 60.f);
+    ASSERT_EQ(machine.getCurrentStateName(), "MainMenuState");
+
+    machine.changeState("PlayState");
+
+    EXPECT_EQ(gui->getWidgets().size(), 8u);
+    std::size_t pictures = 0;
+    for (const auto& widget : gui->getWidgets())
+        pictures += std::dynamic_pointer_cast<gui::Picture>(widget) ? 1 : 0;
+    EXPECT_EQ(pictures, 4u);
+    play().update(1.f / 60.f);
+    EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
+    EXPECT_EQ(labelText(0), "0");
+}
+
+TEST_F(PlayStateDisplay, WithoutPlayersTheMatchNeverEndsByItself)
+{
+    addObject("Spawner", Spawner | Level);
+    enterPlay();
+
+    for (int frame = 0; frame < 3; ++frame)
+        play().update(1.f / 60.f);
+
+    EXPECT_FALSE(play().isMatchOver());
+    EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
+}
+
+TEST_F(PlayStateDisplay, PauseAndDeathLeaveTheMatchAsItIs)
+{
+    buildArena();
+    enterPlay();
+    objects.getPlayers()[1]->setActive(false);
+    const auto active = activeNames();
+    const auto widgets = gui->getWidgets();
+
+    for (const char* state : {"PauseState", "DeathState"})
+    {
+        machine.changeState(state);
+        ASSERT_EQ(machine.getCurrentStateName(), state);
+        machine.currentState->update(1.f / 60.f);
+        EXPECT_EQ(activeNames(), active);
+        EXPECT_EQ(gui->getWidgets(), widgets);
+    }
+}

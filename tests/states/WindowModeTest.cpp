@@ -1,0 +1,48 @@
+#include "states/WindowMode.hpp"
+
+#include <SFML/System/String.hpp>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+// Records what is done to it, in order.
+struct RecordingWindow
+{
+    void create(sf::VideoMode mode, const sf::String& title, sf::Uint32 style, const sf::ContextSettings&)
+    {
+        calls.push_back("create " + std::to_string(mode.width) + "x" + std::to_string(mode.height) + "x" +
+                        std::to_string(mode.bitsPerPixel) + " " + title.toAnsiString() + " style " +
+                        std::to_string(style));
+    }
+    void setFramerateLimit(unsigned limit) { calls.push_back("limit " + std::to_string(limit)); }
+
+    std::vector<std::string> calls;
+};
+} // namespace
+
+TEST(WindowMode, RecreationInEitherModeSetsTheFrameRateLimitAgain)
+{
+    const struct
+    {
+        bool fullscreen;
+        const char* style;
+    } cases[] = {{true, "8"}, {false, "7"}};
+    for (const auto& mode : cases)
+    {
+        Settings settings;
+        settings.getFullscreen() = mode.fullscreen;
+        settings.width = 1280;
+        settings.height = 720;
+        settings.frameRateLimit = 30;
+        RecordingWindow window;
+
+        recreateWindow(window, settings);
+
+        EXPECT_EQ(window.calls, (std::vector<std::string>{"create 1280x720x32 Torvane style " + std::string(mode.style),
+                                                          "limit 30"}));
+    }
+}
