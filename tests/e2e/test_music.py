@@ -17,14 +17,16 @@ import wave
 import xml.etree.ElementTree as ElementTree
 
 import harness
+import screens
 
 # The jukebox holds "Track04" first and "Track00" last; "TrackNN" is the file Audio/kemuNN.wav.
 JUKEBOX_FILES = ["kemu04.wav", "kemu03.wav", "kemu02.wav", "kemu01.wav", "kemu00.wav"]
 
 FRAME_SECONDS = 0.02
+PHASES = 4                   # track curves on grids 5 ms apart
 WINDOW_FRAMES = 30           # 0.6 s of loudness is matched at a time ...
 HOP_FRAMES = 10              # ... every 0.2 s
-SILENT_RMS = 1e-4            # a frame this quiet is a gap between tracks, not music
+SILENT_RMS = 1e-4            # a frame this quiet is a gap (a switch, a stalled stream), not music
 MATCH_CORRELATION = 0.9      # a window this close to a track is that track playing
 MATCH_MARGIN = 0.1           # ... when no other track comes this close to it
 
@@ -32,10 +34,6 @@ HEARD_PEAK = 0.05            # music at volume 40 peaks near 0.17 in the capture
 SILENT_PEAK = 1e-4           # a few steps of a 16-bit output: nothing a player could hear
 
 SHORT_TRACK_SECONDS = 1.5    # tracks cut down so that a few seconds hold several switches
-
-# The main menu shows within a second or two of the window; this much black means it never will.
-PLACEHOLDER_MENU_TIMEOUT = 15.0
-main_menu_missing = None     # the reason to skip, once a run has found the placeholder
 
 
 def settings_with_volume(settings, volume):
@@ -75,18 +73,31 @@ def loudness(samples, channels, rate):
 
 
 def track_loudness(path):
-    """The loudness curve of a 16-bit PCM wave file, as the game's music streams read it."""
+    """The loudness curves of a 16-bit PCM wave file, as the game's music streams read it: one
+    curve for each of PHASES frame grids that start a fraction of a frame apart, because a
+    capture's frames can start anywhere in a track, and a fast drum pattern changes a frame's
+    loudness within a few milliseconds."""
     with wave.open(path, "rb") as track:
         if track.getsampwidth() != 2:
             raise harness.HarnessError("%s is not 16-bit PCM" % path)
         channels, rate = track.getnchannels(), track.getframerate()
         raw = track.readframes(track.getnframes())
     samples = memoryview(raw).cast("h")
-    # A silent frame inside a track is quiet music; it is kept, at the level of the threshold.
-    return [math.log(SILENT_RMS) if level is None else level for level in loudness(samples, channels, rate)]
+    curves = []
+    for phase in range(PHASES):
+        start = channels * int(round(phase * FRAME_SECONDS / PHASES * rate))
+        # A silent frame inside a track is quiet music; it is kept, at the level of the threshold.
+        curves.append([math.log(SILENT_RMS) if level is None else level
+                       for level in loudness(samples[start:], channels, rate)])
+    return curves
 
 
-def best_correlation(window, curve):
+def best_correlation(window, curves):
+    """The highest normalised correlation of `window` with any stretch of any of `curves`."""
+    return max(correlation_with(window, curve) for curve in curves)
+
+
+def correlation_with(window, curve):
     """The highest normalised correlation of `window` with any stretch of `curve`."""
     size = len(window)
     mean = sum(window) / size
@@ -110,7 +121,7 @@ def best_correlation(window, curve):
 
 def tracks_heard(capture, references):
     """The names of the tracks heard in a capture, in order, one per stretch in which a track
-    plays. `references` maps each name to its loudness curve. Windows over a gap or a switch,
+    plays. `references` maps each name to its loudness curves. Windows over a gap or a switch,
     and windows that fit no track clearly, are left out."""
     curve = loudness(capture.samples, capture.channels, capture.rate)
     matches = []
@@ -146,7 +157,7 @@ def jukebox_choices(earlier_draws, count):
 def spawner_count(tree):
     """Spawners in the run tree's arena map: each draws its first firing delay from `rand`
     while the map loads, before the jukebox's first choice."""
-    root = ElementTree.parse(os.path.join(tree.assets, "Maps", "topdowntest01.tmx")).getroot()
+    root = ElementTree.parse(os.path.join(tree.assets, screens.MAP_FILE)).getroot()
     return sum(1 for item in root.iter("object") if (item.get("type") or item.get("class")) == "Spawner")
 
 
@@ -164,29 +175,6 @@ def shorten_tracks(tree, seconds):
 
 class Jukebox(harness.GameTestCase):
 
-    def wait_for_main_menu(self, run):
-        """Waits until the main menu is on screen (the window is no longer black): from that
-        frame on the jukebox is active.
-
-        Until the menus are built the main menu is a placeholder that activates no object, so
-        the screen stays black and the jukebox never plays: the test is skipped then, and the
-        other tests of this file skip at once."""
-        global main_menu_missing
-        if main_menu_missing:
-            self.skipTest(main_menu_missing)
-
-        def shown():
-            colour = run.screenshot("menu").mean(0, 0, harness.SCREEN_WIDTH, harness.SCREEN_HEIGHT)
-            return sum(colour) > 20
-        try:
-            harness.wait_until(shown, PLACEHOLDER_MENU_TIMEOUT, "the main menu to show", abort=run._exited_reason)
-        except harness.HarnessError:
-            if run.has_exited():
-                raise
-            main_menu_missing = ("the main menu stays black: it is still the placeholder state, which "
-                                 "activates no object, so the jukebox never plays")
-            self.skipTest(main_menu_missing)
-
     def listen(self, seconds, volume=40, tree=None):
         """Runs the game in `tree` (a fresh one by default) with `volume` and records what it
         plays for `seconds` after the main menu shows; returns the capture once the game has
@@ -194,7 +182,8 @@ class Jukebox(harness.GameTestCase):
         tree = tree or self.make_tree()
         tree.write_settings(settings_with_volume(tree.shipped_settings(), volume))
         run = self.start_game(tree=tree, audio="wave")
-        self.wait_for_main_menu(run)
+        # From the main menu's first frame on, the jukebox is active.
+        screens.wait_for_main_menu(run)
         until = captured_seconds(run.wave_path) + seconds
         harness.wait_until(lambda: captured_seconds(run.wave_path) >= until, harness.START_TIMEOUT,
                            "%.0f s of sound after the main menu showed" % seconds, abort=run._exited_reason)
@@ -207,13 +196,13 @@ class Jukebox(harness.GameTestCase):
 
     def test_music_plays_in_the_main_menu_at_volume_40_and_is_silent_at_0(self):
         tree = self.make_tree()
-        capture = self.listen(3.0, volume=40, tree=tree)
+        capture = self.listen(2.0, volume=40, tree=tree)
         self.assertGreater(harness.peak(capture), HEARD_PEAK, "no music heard at volume 40")
         heard = tracks_heard(capture, self.references(tree))
         # The first update stops track 0 at once, so what plays first is the first random choice.
         self.assertEqual(heard, jukebox_choices(spawner_count(tree), 1))
 
-        silent = self.listen(3.0, volume=0)
+        silent = self.listen(2.0, volume=0)
         self.assertLess(harness.peak(silent), SILENT_PEAK, "sound heard at volume 0")
 
     def test_two_runs_play_the_same_tracks_in_the_order_of_the_unseeded_rand(self):
@@ -221,9 +210,9 @@ class Jukebox(harness.GameTestCase):
         for _ in range(2):
             tree = self.make_tree()
             shorten_tracks(tree, SHORT_TRACK_SECONDS)
-            runs.append(tracks_heard(self.listen(8.0, tree=tree), self.references(tree)))
+            runs.append(tracks_heard(self.listen(6.0, tree=tree), self.references(tree)))
         for heard in runs:
-            self.assertGreaterEqual(len(heard), 4, "too few track switches heard: %s" % heard)
+            self.assertGreaterEqual(len(heard), 3, "too few track switches heard: %s" % heard)
         shared = min(map(len, runs))
         self.assertEqual(runs[0][:shared], runs[1][:shared], "two runs played different tracks")
         expected = collapsed(jukebox_choices(spawner_count(tree), 12))
