@@ -6,11 +6,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  libsfml-dev librapidxml-dev
+  libsfml-dev librapidxml-dev zlib1g-dev libzstd-dev
   libgtest-dev googletest libbenchmark-dev
   python3 python3-pil python3-numpy
   xvfb xdotool imagemagick x11-utils
-  fonts-dejavu-core tiled
+  fonts-dejavu-core tiled zstd
 )
 
 missing=()

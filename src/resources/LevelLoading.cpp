@@ -1,6 +1,7 @@
-// Level loading: reads a TMX file, loads its tileset images, turns every tile layer into one
-// drawable object and builds the players, spawners and blockers of its object groups.
-// Every refusal is one Error line; what was built before it stays registered.
+// Level loading: reads a TMX file and the .tsx files of its external tilesets, loads the
+// tileset images, turns every tile layer into one drawable object and builds the players,
+// spawners and blockers of its object groups. Every refusal is one Error line; what was built
+// before it stays registered.
 #include "resources/AssetStore.hpp"
 
 #include "core/Debug.hpp"
@@ -14,6 +15,7 @@
 #include <SFML/System/FileInputStream.hpp>
 
 #include <algorithm>
+#include <filesystem>
 #include <type_traits>
 
 class AssetManager;
@@ -34,6 +36,83 @@ bool fail(const std::string& message)
 }
 
 std::string decimal(std::int32_t number) { return std::to_string(number); }
+
+enum class FileRead
+{
+    Read,
+    CannotOpen,
+    TooLarge,
+    Unreadable
+};
+
+// The whole file and one zero byte after it, as the XML reader wants it.
+FileRead readWholeFile(const std::string& path, std::vector<char>& buffer)
+{
+    sf::FileInputStream stream;
+    if (!stream.open(path))
+        return FileRead::CannotOpen;
+    const sf::Int64 size = stream.getSize();
+    if (size < 0 || size > maxMapBytes)
+        return FileRead::TooLarge;
+    buffer.resize(static_cast<std::size_t>(size) + 1);
+    const sf::Int64 read = stream.read(buffer.data(), size);
+    if (read < 0)
+        return FileRead::Unreadable;
+    buffer[static_cast<std::size_t>(read)] = '\0';
+    return FileRead::Read;
+}
+
+const char* describe(FileRead result)
+{
+    switch (result)
+    {
+    case FileRead::Read:
+        return "read";
+    case FileRead::CannotOpen:
+        return "the file could not be opened";
+    case FileRead::TooLarge:
+        return "not a readable file of at most 64 MiB";
+    case FileRead::Unreadable:
+        return "the file could not be read";
+    }
+    return "";
+}
+
+// Fills an external tileset from its .tsx file in mapFolder. The image source in the file is
+// relative to the file, so it is rewritten relative to the maps folder like an embedded one's.
+bool readExternalTileset(const std::string& mapFolder, TmxTileset& tileset)
+{
+    if (!staysInsideRoot("Maps", tileset.source))
+        return fail("Tileset file is outside the assets folder: " + tileset.source);
+    const std::string path = mapFolder + tileset.source;
+    std::vector<char> buffer;
+    const FileRead read = readWholeFile(path, buffer);
+    if (read != FileRead::Read)
+        return fail("Couldn't load tileset at: " + path + ": " + describe(read));
+    std::string error;
+    if (!parseTsx(buffer.data(), tileset, error))
+        return fail("Couldn't load tileset at: " + path + ": " + error);
+    const std::filesystem::path folder = std::filesystem::path(tileset.source).parent_path();
+    tileset.imageSource = (folder / tileset.imageSource).lexically_normal().generic_string();
+    return true;
+}
+
+// Gives a flipped tile its turn about the centre of its cell; an unflipped one keeps its
+// corner at the cell's top left.
+void orientTile(sf::Sprite& sprite, std::uint32_t gid, sf::Vector2f cellCorner, sf::Vector2i tileSize)
+{
+    if ((gid & ~tmxTileIdMask) == 0)
+    {
+        sprite.setPosition(cellCorner);
+        return;
+    }
+    const sf::Vector2f half(static_cast<float>(tileSize.x) / 2.f, static_cast<float>(tileSize.y) / 2.f);
+    const TileOrientation orientation = tileOrientation(gid);
+    sprite.setOrigin(half);
+    sprite.setPosition(cellCorner + half);
+    sprite.setRotation(orientation.rotation);
+    sprite.setScale(orientation.scale);
+}
 
 // Converts a property the way the map's vocabulary defines it; false after logging when the
 // value has no number or one out of range.
@@ -69,17 +148,11 @@ bool AssetStore::loadMap(const std::string& path)
 
 bool AssetStore::readMapFile(const std::string& path, std::vector<char>& buffer) const
 {
-    sf::FileInputStream stream;
-    if (!stream.open(path))
+    const FileRead read = readWholeFile(path, buffer);
+    if (read == FileRead::CannotOpen)
         return fail("Couldn't load map at: " + mapFolder);
-    const sf::Int64 size = stream.getSize();
-    if (size < 0 || size > maxMapBytes)
-        return fail("Couldn't load map at: " + path + ": not a readable map file of at most 64 MiB");
-    buffer.resize(static_cast<std::size_t>(size) + 1);
-    const sf::Int64 read = stream.read(buffer.data(), size);
-    if (read < 0)
-        return fail("Couldn't load map at: " + path + ": the file could not be read");
-    buffer[static_cast<std::size_t>(read)] = '\0';
+    if (read != FileRead::Read)
+        return fail("Couldn't load map at: " + path + ": " + describe(read));
     return true;
 }
 
@@ -93,8 +166,10 @@ bool AssetStore::buildLevel(const TmxMap& map, GameObjectFactory& factory)
 
     // Each tileset draws from the image it loaded, even when two tilesets share a name.
     std::vector<std::shared_ptr<sf::Texture>> tilesetTextures;
-    for (const auto& tileset : map.tilesets)
+    for (TmxTileset tileset : map.tilesets)
     {
+        if (!tileset.source.empty() && !readExternalTileset(mapFolder, tileset))
+            return false;
         logInfo("Loading tileset: " + tileset.name + ", filename: " + tileset.imageSource +
                 ", tile size: " + decimal(tileset.tileWidth) + ", " + decimal(tileset.tileHeight));
         if (!staysInsideRoot("Maps", tileset.imageSource))
@@ -116,21 +191,23 @@ bool AssetStore::buildLevel(const TmxMap& map, GameObjectFactory& factory)
         std::vector<std::shared_ptr<sf::Sprite>> tiles;
         for (std::size_t cell = 0; cell < layer.data.size(); ++cell)
         {
-            const std::int32_t gid = layer.data[cell];
-            if (gid == 0)
+            const std::uint32_t gid = layer.data[cell];
+            // Below the flags the id fits 29 bits, so it stays positive as a signed number.
+            const auto id = static_cast<std::int32_t>(gid & tmxTileIdMask);
+            if (id == 0)
                 continue;
-            const auto tileset = findTileset(map.tilesets, gid);
+            const auto tileset = findTileset(map.tilesets, id);
             if (!tileset)
                 continue;
             const sf::Texture& texture = *tilesetTextures[*tileset];
             const auto rect =
-                tileTextureRect(std::int64_t(gid) - map.tilesets[*tileset].firstGid, texture.getSize().x, tileSize);
+                tileTextureRect(std::int64_t(id) - map.tilesets[*tileset].firstGid, texture.getSize().x, tileSize);
             if (!rect)
                 continue;
             auto sprite = std::make_shared<sf::Sprite>();
             sprite->setTexture(texture, false);
             sprite->setTextureRect(*rect);
-            sprite->setPosition(tilePosition(cell, layer.width, tileSize));
+            orientTile(*sprite, gid, tilePosition(cell, layer.width, tileSize), tileSize);
             tiles.push_back(std::move(sprite));
         }
         factory.createLayer(placement.type, tiles, placement.drawLayer);

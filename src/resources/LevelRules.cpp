@@ -33,6 +33,17 @@ std::optional<sf::IntRect> tileTextureRect(std::int64_t local, unsigned imageWid
     return sf::IntRect(static_cast<int>(left), static_cast<int>(top), tileSize.x, tileSize.y);
 }
 
+TileOrientation tileOrientation(std::uint32_t gid)
+{
+    const float horizontal = (gid & tmxFlippedHorizontally) ? -1.f : 1.f;
+    const float vertical = (gid & tmxFlippedVertically) ? -1.f : 1.f;
+    if (!(gid & tmxFlippedDiagonally))
+        return {0.f, {horizontal, vertical}};
+    // Mirroring across the diagonal swaps x and y: a quarter turn after mirroring y. The later
+    // mirrors then act on the turned axes, so each lands on the other's scale.
+    return {90.f, {vertical, -horizontal}};
+}
+
 LayerPlacement placeLayer(const std::string& name, std::size_t layerIndex, std::size_t objectGroupCount,
                           std::size_t backgroundCount)
 {

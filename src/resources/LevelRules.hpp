@@ -1,7 +1,8 @@
 // The arithmetic and checks of building a level from a TmxMap, kept free of textures and
 // files so they can be tested on plain numbers and strings: which tileset a tile id uses,
-// where a tile goes and which part of its image it shows, how a layer name maps to type
-// flags and draw order, and whether a path named by the map stays inside the asset folder.
+// where a tile goes, which part of its image it shows and how it is flipped, how a layer name
+// maps to type flags and draw order, and whether a path named by the map stays inside the
+// asset folder.
 #pragma once
 
 #include <SFML/Graphics/Rect.hpp>
@@ -27,6 +28,16 @@ sf::Vector2f tilePosition(std::size_t cell, std::int32_t layerWidth, sf::Vector2
 // tile lies so far down that its rectangle does not fit the integer coordinates.
 // tileSize must be positive.
 std::optional<sf::IntRect> tileTextureRect(std::int64_t local, unsigned imageWidth, sf::Vector2i tileSize);
+
+// How a tile whose gid carries flip flags is turned to look as the editor shows it: first
+// mirrored across its top-left to bottom-right diagonal, then horizontally, then vertically.
+// As a rotation in degrees and a scale, both about the tile's centre; (0, (1, 1)) without flags.
+struct TileOrientation
+{
+    float rotation;
+    sf::Vector2f scale;
+};
+TileOrientation tileOrientation(std::uint32_t gid);
 
 struct LayerPlacement
 {

@@ -8,9 +8,9 @@
 namespace
 {
 bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-} // namespace
 
-NumberText readInteger(std::string_view text, std::int32_t& value)
+// Reads the decimal prefix of text into value when it lies within [low, high].
+NumberText readBounded(std::string_view text, std::int64_t low, std::int64_t high, std::int64_t& value)
 {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
@@ -21,8 +21,7 @@ NumberText readInteger(std::string_view text, std::int32_t& value)
     if (at == text.size() || !isDigit(text[at]))
         return NumberText::NoNumber;
 
-    // The negative range reaches one further than the positive one.
-    const std::int64_t limit = std::int64_t(std::numeric_limits<std::int32_t>::max()) + (negative ? 1 : 0);
+    const std::int64_t limit = negative ? -low : high;
     std::int64_t magnitude = 0;
     for (; at < text.size() && isDigit(text[at]); ++at)
     {
@@ -30,8 +29,29 @@ NumberText readInteger(std::string_view text, std::int32_t& value)
         if (magnitude > limit)
             return NumberText::OutOfRange;
     }
-    value = static_cast<std::int32_t>(negative ? -magnitude : magnitude);
+    value = negative ? -magnitude : magnitude;
     return NumberText::Read;
+}
+} // namespace
+
+NumberText readInteger(std::string_view text, std::int32_t& value)
+{
+    std::int64_t read = 0;
+    const NumberText result =
+        readBounded(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), read);
+    if (result == NumberText::Read)
+        value = static_cast<std::int32_t>(read);
+    return result;
+}
+
+NumberText readTileId(std::string_view text, std::uint32_t& value)
+{
+    std::int64_t read = 0;
+    const NumberText result =
+        readBounded(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max(), read);
+    if (result == NumberText::Read)
+        value = read < 0 ? 0 : static_cast<std::uint32_t>(read);
+    return result;
 }
 
 NumberText readFloat(const std::string& text, float& value)

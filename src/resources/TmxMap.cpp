@@ -1,14 +1,16 @@
-// Walks a RapidXml document of a TMX file into a TmxMap. RapidXml reports malformed XML by
-// throwing; that is caught here, at the edge, and turned into an error text like every other
-// refusal, so nothing escapes to the loader.
+// Walks a RapidXml document of a TMX file into a TmxMap, or of a .tsx file into a TmxTileset.
+// RapidXml reports malformed XML by throwing; that is caught here, at the edge, and turned into
+// an error text like every other refusal, so nothing escapes to the loader.
 #include "resources/TmxMap.hpp"
 
 #include "resources/NumberText.hpp"
+#include "resources/TmxData.hpp"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <string_view>
 
 namespace
@@ -19,6 +21,14 @@ using Node = rapidxml::xml_node<char>;
 // fewer that a few bytes of file could make us allocate gigabytes: each token needs at least
 // two characters, and beyond that we allow this many unwritten cells (a 256 x 256 layer).
 constexpr std::int64_t spareCells = 1 << 16;
+
+// Compressed data can describe far more cells than its size suggests; this many gids fill
+// 64 MiB, as large as the largest map file we read.
+constexpr std::int64_t maxCompressedCells = std::int64_t(1) << 24;
+
+constexpr const char* formatAdvice =
+    "pick a Tile Layer Format under Map > Map Properties: CSV, XML, or Base64 uncompressed or "
+    "compressed with zlib, gzip or Zstandard";
 
 // RapidXml parses child elements recursively, so a file nested deeply enough overflows the
 // stack before it can report anything. Real maps nest a handful of levels.
@@ -79,20 +89,30 @@ public:
         const Node* node = document.first_node("map");
         if (!node)
             return fail("No \"map\" element");
+        std::int32_t infinite = 0;
         if (!requireInteger(*node, "width", map.width) || !requireInteger(*node, "height", map.height) ||
-            !requireInteger(*node, "tilewidth", map.tileWidth) || !requireInteger(*node, "tileheight", map.tileHeight))
+            !requireInteger(*node, "tilewidth", map.tileWidth) || !requireInteger(*node, "tileheight", map.tileHeight) ||
+            !optionalInteger(*node, "infinite", infinite))
             return false;
 
         for (const Node* child = node->first_node("tileset"); child; child = child->next_sibling("tileset"))
             if (!readTileset(*child, map.tilesets.emplace_back()))
                 return false;
         for (const Node* child = node->first_node("layer"); child; child = child->next_sibling("layer"))
-            if (!readLayer(*child, map.layers.emplace_back()))
+            if (!readLayer(*child, map.layers.emplace_back(), infinite != 0))
                 return false;
         for (const Node* child = node->first_node("objectgroup"); child; child = child->next_sibling("objectgroup"))
             if (!readObjectGroup(*child, map.objectGroups.emplace_back()))
                 return false;
         return true;
+    }
+
+    bool readTilesetFile(const Node& document, TmxTileset& tileset)
+    {
+        const Node* node = document.first_node("tileset");
+        if (!node)
+            return fail("No \"tileset\" element");
+        return readTilesetBody(*node, tileset);
     }
 
 private:
@@ -160,6 +180,18 @@ private:
         return !found || toInteger(node, attribute, std::string_view(found->value(), found->value_size()), value);
     }
 
+    // A flipped tile object carries the flags in its gid like a layer's cell.
+    bool optionalTileId(const Node& node, std::uint32_t& gid)
+    {
+        const auto* found = node.first_attribute("gid");
+        if (!found)
+            return true;
+        const std::string_view text(found->value(), found->value_size());
+        if (::readTileId(text, gid) == NumberText::OutOfRange)
+            return fail("Attribute \"gid\" of " + describe(node) + " is out of range: " + std::string(text));
+        return true;
+    }
+
     const Node* requireChild(const Node& node, const char* name)
     {
         const Node* child = node.first_node(name);
@@ -170,14 +202,28 @@ private:
 
     bool readTileset(const Node& node, TmxTileset& tileset)
     {
-        if (!requireInteger(node, "firstgid", tileset.firstGid) || !requireText(node, "name", tileset.name) ||
-            !requireInteger(node, "tilewidth", tileset.tileWidth) || !requireInteger(node, "tileheight", tileset.tileHeight))
+        if (!requireInteger(node, "firstgid", tileset.firstGid))
+            return false;
+        const auto* source = node.first_attribute("source");
+        if (source && source->value_size() > 0)
+        {
+            tileset.source.assign(source->value(), source->value_size());
+            return true;
+        }
+        return readTilesetBody(node, tileset);
+    }
+
+    // What an embedded tileset and a .tsx file have in common.
+    bool readTilesetBody(const Node& node, TmxTileset& tileset)
+    {
+        if (!requireText(node, "name", tileset.name) || !requireInteger(node, "tilewidth", tileset.tileWidth) ||
+            !requireInteger(node, "tileheight", tileset.tileHeight))
             return false;
         const Node* image = requireChild(node, "image");
         return image && requireText(*image, "source", tileset.imageSource);
     }
 
-    bool readLayer(const Node& node, TmxLayer& layer)
+    bool readLayer(const Node& node, TmxLayer& layer, bool infinite)
     {
         if (!requireText(node, "name", layer.name) || !requireInteger(node, "width", layer.width) ||
             !requireInteger(node, "height", layer.height))
@@ -185,18 +231,82 @@ private:
         const Node* data = requireChild(node, "data");
         if (!data)
             return false;
-
-        const std::string_view text(data->value(), data->value_size());
+        const std::string layerName = named(layer);
+        if (infinite || data->first_node("chunk"))
+            return fail(layerName + " uses an infinite map; turn off Map > Map Properties > Infinite");
         if (layer.width < 0 || layer.height < 0)
-            return fail("Layer \"" + layer.name + "\" has a negative size: " + std::to_string(layer.width) + " x " +
+            return fail(layerName + " has a negative size: " + std::to_string(layer.width) + " x " +
                         std::to_string(layer.height));
         // Both factors are below 2^31, so the product cannot overflow 64 bits.
         const std::int64_t cells = std::int64_t(layer.width) * layer.height;
+
+        const std::string_view text(data->value(), data->value_size());
+        // Without an encoding the editor writes one "tile" element per cell; older maps and
+        // hand-written ones put bare CSV there.
+        std::string_view encoding;
+        if (const auto* attribute = data->first_attribute("encoding"))
+            encoding = std::string_view(attribute->value(), attribute->value_size());
+        if (encoding.empty() && data->first_node("tile"))
+            return readTileElements(*data, layer, cells);
+        if (encoding.empty() || encoding == "csv")
+            return readCsv(text, layer, cells);
+        if (encoding == "base64")
+            return readBase64(*data, text, layer, cells);
+        return fail(layerName + " uses the encoding \"" + std::string(encoding) +
+                    "\", which the game does not read; " + formatAdvice);
+    }
+
+    bool readCsv(std::string_view text, TmxLayer& layer, std::int64_t cells)
+    {
         if (cells > std::int64_t(text.size() + 1) / 2 + spareCells)
-            return fail("Layer \"" + layer.name + "\" has " + std::to_string(layer.width) + " x " +
-                        std::to_string(layer.height) + " cells, far more than its data holds");
+            return tooManyCells(layer, "far more than its data holds");
         layer.data.assign(static_cast<std::size_t>(cells), 0);
         return readTileIds(text, layer);
+    }
+
+    static std::string named(const TmxLayer& layer) { return "Layer \"" + layer.name + "\""; }
+
+    bool tooManyCells(const TmxLayer& layer, const std::string& why)
+    {
+        return fail(named(layer) + " has " + std::to_string(layer.width) + " x " +
+                    std::to_string(layer.height) + " cells, " + why);
+    }
+
+    bool readBase64(const Node& data, std::string_view text, TmxLayer& layer, std::int64_t cells)
+    {
+        std::string_view compressionName;
+        if (const auto* attribute = data.first_attribute("compression"))
+            compressionName = std::string_view(attribute->value(), attribute->value_size());
+        const std::optional<TileCompression> compression = compressionNamed(compressionName);
+        if (!compression)
+            return fail(named(layer) + " uses the compression \"" + std::string(compressionName) +
+                        "\", which the game does not read; " + formatAdvice);
+        // Uncompressed data is its own bound: the gids are allocated only once it matches.
+        if (*compression != TileCompression::None && cells > maxCompressedCells)
+            return tooManyCells(layer, "more than the " + std::to_string(maxCompressedCells) +
+                                           " that a compressed layer may hold");
+        std::string why;
+        if (!decodeBase64Tiles(text, *compression, static_cast<std::size_t>(cells), layer.data, why))
+            return fail(named(layer) + " " + why);
+        return true;
+    }
+
+    // The editor's XML format: one "tile" element per cell, its "gid" absent for an empty one.
+    bool readTileElements(const Node& data, TmxLayer& layer, std::int64_t cells)
+    {
+        std::int64_t count = 0;
+        for (const Node* tile = data.first_node("tile"); tile; tile = tile->next_sibling("tile"))
+            ++count;
+        if (count != cells)
+            return fail(named(layer) + " holds " + std::to_string(count) + " tile elements where its " +
+                        std::to_string(cells) + " cells need " + std::to_string(cells));
+        layer.data.assign(static_cast<std::size_t>(cells), 0);
+        std::size_t index = 0;
+        for (const Node* tile = data.first_node("tile"); tile; tile = tile->next_sibling("tile"), ++index)
+            if (const auto* gid = tile->first_attribute("gid"))
+                if (!readTileId(layer, std::string_view(gid->value(), gid->value_size()), layer.data[index]))
+                    return false;
+        return true;
     }
 
     // Splits at every run of separators; tokens beyond the layer's cells are ignored.
@@ -213,12 +323,17 @@ private:
             const std::size_t begin = at;
             while (at < text.size() && !isSeparator(text[at]))
                 ++at;
-            const std::string_view token = text.substr(begin, at - begin);
-            std::int32_t id = 0;
-            if (readInteger(token, id) == NumberText::OutOfRange)
-                return fail("Tile id of layer \"" + layer.name + "\" is out of range: " + std::string(token));
-            layer.data[index++] = id;
+            if (!readTileId(layer, text.substr(begin, at - begin), layer.data[index++]))
+                return false;
         }
+        return true;
+    }
+
+    // A text without a number is no tile, like atoi's 0; only a value beyond 32 bits is refused.
+    bool readTileId(const TmxLayer& layer, std::string_view text, std::uint32_t& gid)
+    {
+        if (::readTileId(text, gid) == NumberText::OutOfRange)
+            return fail("Tile id of layer \"" + layer.name + "\" is out of range: " + std::string(text));
         return true;
     }
 
@@ -239,8 +354,17 @@ private:
     bool readObject(const Node& node, TmxObject& object)
     {
         optionalText(node, "name", object.name);
-        optionalText(node, "type", object.type);
-        if (!optionalInteger(node, "gid", object.gid) || !requireInteger(node, "x", object.x) ||
+        if (const auto* template_ = node.first_attribute("template"))
+        {
+            std::string id;
+            optionalText(node, "id", id);
+            return fail("Object " + (object.name.empty() ? "with id " + id : "\"" + object.name + "\"") +
+                        " uses the template \"" + std::string(template_->value(), template_->value_size()) +
+                        "\"; detach it in Tiled (right-click it > Detach) or export with --detach-templates");
+        }
+        // Tiled 1.9 saves an object's kind as "class".
+        optionalText(node, node.first_attribute("type") ? "type" : "class", object.type);
+        if (!optionalTileId(node, object.gid) || !requireInteger(node, "x", object.x) ||
             !requireInteger(node, "y", object.y) || !optionalInteger(node, "width", object.width) ||
             !optionalInteger(node, "height", object.height))
             return false;
@@ -260,7 +384,12 @@ private:
 };
 } // namespace
 
-std::unique_ptr<TmxMap> parseTmx(char* buffer, std::string& error)
+namespace
+{
+// Parses buffer as one XML document and hands it to read; every refusal, the parser's included,
+// ends up in error.
+template <class Read>
+bool parseDocument(char* buffer, std::string& error, Read read)
 {
     char* text = buffer;
     if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)
@@ -269,28 +398,40 @@ std::unique_ptr<TmxMap> parseTmx(char* buffer, std::string& error)
     if (nestsDeeperThan(text, maxNesting))
     {
         error = "Elements are nested more than " + std::to_string(maxNesting) + " levels deep";
-        return nullptr;
+        return false;
     }
-    auto map = std::make_unique<TmxMap>();
     try
     {
         // The document carries a sizeable static pool; keep it off the stack.
         auto document = std::make_unique<rapidxml::xml_document<char>>();
         document->parse<rapidxml::parse_default>(text);
-        if (!TmxReader(error).readMap(*document, *map))
-            return nullptr;
+        TmxReader reader(error);
+        return read(reader, *document);
     }
     catch (const rapidxml::parse_error& failure)
     {
         error = std::string("Malformed XML: ") + failure.what();
         if (const char* where = failure.where<char>())
             error += " at byte " + std::to_string(where - buffer);
-        return nullptr;
     }
     catch (const std::exception& failure)
     {
         error = std::string("Couldn't parse map: ") + failure.what();
-        return nullptr;
     }
+    return false;
+}
+} // namespace
+
+std::unique_ptr<TmxMap> parseTmx(char* buffer, std::string& error)
+{
+    auto map = std::make_unique<TmxMap>();
+    if (!parseDocument(buffer, error, [&](TmxReader& reader, const Node& document) { return reader.readMap(document, *map); }))
+        return nullptr;
     return map;
+}
+
+bool parseTsx(char* buffer, TmxTileset& tileset, std::string& error)
+{
+    return parseDocument(buffer, error,
+                         [&](TmxReader& reader, const Node& document) { return reader.readTilesetFile(document, tileset); });
 }

@@ -11,8 +11,8 @@
 #include "rendering/RenderManager.hpp"
 #include "rendering/SpriteComponent.hpp"
 #include "resources/AssetStore.hpp"
+#include "resources/LevelUnderTest.hpp"
 #include "resources/ScratchAssets.hpp"
-#include "support/LogCapture.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -80,54 +80,25 @@ protected:
         assets.writePng("Players/p.png", 48, 40);
     }
 
-    // Objects own their components and the reverse, bodies their colliders and the reverse.
-    void TearDown() override
-    {
-        for (const auto& body : physics.getBodies())
-            body->colliders.clear();
-        for (const auto& built : objects.getGameObjects())
-            built->clearComponents();
-    }
-
     bool load(const std::string& body, int tile = 32)
     {
         assets.writeText("Maps/test.tmx", tmx(body, tile));
         return store.loadMap(assets.root() + "Maps/test.tmx");
     }
 
-    std::vector<std::string> linesAt(const std::string& level) const
-    {
-        std::vector<std::string> found;
-        for (const auto& line : log.messages())
-            if (line.rfind("[" + level + "]", 0) == 0)
-                found.push_back(line);
-        return found;
-    }
-
-    std::vector<std::shared_ptr<LayerComponent>> layers() const
-    {
-        std::vector<std::shared_ptr<LayerComponent>> found;
-        for (const auto& component : render.getRenderComponents())
-            if (auto layerComponent = std::dynamic_pointer_cast<LayerComponent>(component))
-                found.push_back(layerComponent);
-        return found;
-    }
-
+    std::vector<std::string> linesAt(const std::string& level) const { return logLinesAt(log, level); }
+    std::vector<std::shared_ptr<LayerComponent>> layers() const { return arena.layers(); }
     static std::vector<std::shared_ptr<sf::Sprite>> tilesOf(const LayerComponent& layerComponent)
     {
-        std::vector<std::shared_ptr<sf::Sprite>> sprites;
-        for (const auto& tile : layerComponent.getTiles())
-            sprites.push_back(std::dynamic_pointer_cast<sf::Sprite>(tile));
-        return sprites;
+        return LevelUnderTest::tilesOf(layerComponent);
     }
 
     ScratchAssets assets;
-    GameObjectRegistry objects;
-    PhysicsWorld physics;
-    DrawList render;
-    UpdateManager update;
-    AssetTargets targets{&objects, &physics, &render, &update};
-    AssetStore store{assets.root(), targets, {4, 40}};
+    LevelUnderTest arena{assets.root()};
+    GameObjectRegistry& objects = arena.objects;
+    DrawList& render = arena.render;
+    AssetTargets& targets = arena.targets;
+    AssetStore& store = arena.store;
     LogCapture log;
 };
 } // namespace

@@ -71,7 +71,7 @@ TEST(TmxReader, ReadsMapTilesetLayerGroupAndObject)
     EXPECT_EQ(map.layers[0].name, "Background");
     EXPECT_EQ(map.layers[0].width, 3);
     EXPECT_EQ(map.layers[0].height, 2);
-    EXPECT_EQ(map.layers[0].data, (std::vector<std::int32_t>{1, 2, 3, 4, 0, 6}));
+    EXPECT_EQ(map.layers[0].data, (std::vector<std::uint32_t>{1, 2, 3, 4, 0, 6}));
 
     ASSERT_EQ(map.objectGroups.size(), 1u);
     EXPECT_EQ(map.objectGroups[0].name, "Objects");
@@ -80,7 +80,7 @@ TEST(TmxReader, ReadsMapTilesetLayerGroupAndObject)
     const TmxObject& object = map.objectGroups[0].objects[0];
     EXPECT_EQ(object.name, "Hero");
     EXPECT_EQ(object.type, "Player");
-    EXPECT_EQ(object.gid, 7);
+    EXPECT_EQ(object.gid, 7u);
     EXPECT_EQ(object.x, 10);
     EXPECT_EQ(object.y, 20);
     EXPECT_EQ(object.width, 64);
@@ -109,7 +109,7 @@ TEST(TmxReader, LayerDataSplitsAtEveryRunOfSeparators)
         int width;
         int height;
         std::string data;
-        std::vector<std::int32_t> expected;
+        std::vector<std::uint32_t> expected;
     };
     const Case cases[] = {
         {3, 2, "1,2,3,\n4,0,6", {1, 2, 3, 4, 0, 6}},
@@ -119,8 +119,10 @@ TEST(TmxReader, LayerDataSplitsAtEveryRunOfSeparators)
         {2, 1, "1,2,3,4", {1, 2}},
         {2, 2, "5", {5, 0, 0, 0}},
         {3, 1, "", {0, 0, 0}},
-        // Each token reads like atoi: a number prefix, or 0 without one.
-        {3, 1, "12.7,abc,-3", {12, 0, -3}},
+        // Each token reads like atoi: a number prefix, or 0 without one; a negative id is no tile.
+        {3, 1, "12.7,abc,-3", {12, 0, 0}},
+        // Ids are unsigned 32 bits, the flip flags in the top ones.
+        {3, 1, "4294967295,2147483649,536870913", {4294967295u, 0x80000001u, 0x20000001u}},
         {0, 5, "1,2", {}},
     };
     for (const auto& testCase : cases)
@@ -161,7 +163,7 @@ TEST(TmxReader, ObjectOptionalFieldsDefaultAndCoordinatesTruncate)
     EXPECT_EQ(objects[0].y, -8);
     EXPECT_EQ(objects[0].width, 0);
     EXPECT_EQ(objects[0].height, 0);
-    EXPECT_EQ(objects[0].gid, 0);
+    EXPECT_EQ(objects[0].gid, 0u);
     EXPECT_EQ(objects[0].name, "");
     EXPECT_EQ(objects[0].type, "");
     EXPECT_TRUE(objects[0].properties.empty());
@@ -221,7 +223,7 @@ TEST(TmxReader, RefusesMalformedMapsWithTheCause)
          "Attribute \"width\" of map is out of range: 99999999999"},
         {mapWith("<tileset firstgid=\"1\" tilewidth=\"64\" tileheight=\"64\"><image source=\"a.png\"/></tileset>"),
          "Element tileset has no attribute \"name\""},
-        {mapWith("<tileset firstgid=\"1\" source=\"floor.tsx\"/>"), "Element tileset has no attribute \"name\""},
+        {mapWith("<tileset firstgid=\"1\" source=\"\"/>"), "Element tileset has no attribute \"name\""},
         {mapWith("<tileset firstgid=\"1\" name=\"floor\" tilewidth=\"64\" tileheight=\"64\"/>"),
          "Element tileset \"floor\" has no \"image\" element"},
         {mapWith("<tileset firstgid=\"1\" name=\"floor\" tilewidth=\"64\" tileheight=\"64\"><image/></tileset>"),
@@ -233,7 +235,8 @@ TEST(TmxReader, RefusesMalformedMapsWithTheCause)
         {mapWith(layerWith(2, -1, "")), "Layer \"Background\" has a negative size: 2 x -1"},
         {mapWith(layerWith(100000, 100000, "1,2,3")), "Layer \"Background\" has 100000 x 100000 cells"},
         {mapWith(layerWith(2147483647, 2147483647, "")), "Layer \"Background\" has 2147483647 x 2147483647 cells"},
-        {mapWith(layerWith(2, 1, "1,4294967295")), "Tile id of layer \"Background\" is out of range: 4294967295"},
+        {mapWith(layerWith(2, 1, "1,4294967296")), "Tile id of layer \"Background\" is out of range: 4294967296"},
+        {mapWith(layerWith(2, 1, "1,-2147483649")), "Tile id of layer \"Background\" is out of range: -2147483649"},
         {mapWith("<objectgroup><object x=\"1\" y=\"1\"/></objectgroup>"), "Element objectgroup has no attribute \"name\""},
         {mapWith(groupWith("", "<object name=\"Hero\" y=\"4\"/>")), "Element object \"Hero\" has no attribute \"x\""},
         {mapWith(groupWith("", "<object x=\"4\"/>")), "Element object has no attribute \"y\""},
