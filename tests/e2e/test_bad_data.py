@@ -118,7 +118,7 @@ def settings_folder(tree):
 
 
 @contextlib.contextmanager
-def unwritable_config(tree):
+def unwritable_config(tree, run):
     """Makes config/ refuse new files, so the rewrite (a new file renamed over the old one)
     cannot happen. Root ignores permissions, but not the immutable attribute."""
     if os.geteuid() != 0:
@@ -138,6 +138,15 @@ def unwritable_config(tree):
         subprocess.run(["chattr", "-i", tree.config], check=True)
 
 
+@contextlib.contextmanager
+def play_still_works(tree, run):
+    """A button without its picture still works: Play opens the arena."""
+    screens.rest_pointer(run)
+    menu = screens.wait_for_picture(run, screens.drawn(screens.MENU_BUTTONS["options"]), "the main menu to be drawn")
+    screens.open_from_menu(run, menu, "play")
+    yield
+
+
 class Row:
     """One bad-data case.
 
@@ -145,8 +154,8 @@ class Row:
     it is text), None for no file; errors: the (class, message pattern) of every ERROR line
     the log must hold, in order; starts: whether the game gets to its main menu; rewritten:
     for a row that starts, the shipped text changed as the rewrite must leave it, or None when
-    the file must stay as it was; while_running: a context entered once the window is shown
-    and left after the game exited."""
+    the file must stay as it was; stderr: the settings file's standard-error lines; while_running:
+    a context of (tree, run) entered once the window is shown and left after the game exited."""
 
     def __init__(self, name, errors, prepare=None, settings=lambda shipped: shipped, starts=False,
                  rewritten=lambda shipped: shipped, stderr=(), while_running=None):
@@ -222,7 +231,7 @@ ROWS = [
     Row("screen image missing", [texture_error("Screens/Mainscreen.png")], starts=True,
         prepare=remove("Screens/Mainscreen.png")),
     Row("button image missing", [texture_error("Buttons/PlayButton.png", source="Texture")], starts=True,
-        prepare=remove("Buttons/PlayButton.png")),
+        prepare=remove("Buttons/PlayButton.png"), while_running=play_still_works),
     Row("music file missing", [("AssetManager", re.escape("Couldn't load music at: ../assets/Audio/kemu00.wav"))],
         starts=True, prepare=remove("Audio/kemu00.wav")),
 ]
@@ -268,7 +277,7 @@ class BadData(harness.GameTestCase):
                 run.wait_for_window()
                 run.move_to_origin()
                 run.focus()
-                with row.while_running(tree) if row.while_running else contextlib.nullcontext():
+                with row.while_running(tree, run) if row.while_running else contextlib.nullcontext():
                     run.hold_key("Escape", until=run.has_exited, description="the game to exit")
                     code = run.wait_exit()
             else:
