@@ -3,10 +3,11 @@ images and music, a settings folder that cannot be written at shut-down.
 
 Every row runs the real game in its own scratch tree on its own X server; the rows run in
 parallel. Each must end with exit code 0 and no crash or hang, and leave a log in which the
-expected ERROR lines, and no others, name the cause. A row whose start-up fails shows no window
-and leaves the settings file (or whatever is in its place) byte for byte as it was; a row that
-starts is closed with Escape and must end with "Shutdown" and the settings file rewritten as
-the game rewrites it. The row table is listed in the README's "Bad files" section.
+expected ERROR lines, and no others, name the cause. A row whose start-up fails leaves the
+settings file (or whatever is in its place) byte for byte as it was, and shows no window when
+the settings themselves failed; a row that starts is closed with Escape and must end with
+"Shutdown" and the settings file rewritten as the game rewrites it. The rows are listed in the
+README's "Bad files" section.
 
 The log folder replaced by a plain file is test_startup.py's
 test_blocked_log_folder_ends_start_up_writing_nothing: with no log there is no line to check."""
@@ -16,6 +17,7 @@ import contextlib
 import os
 import random
 import re
+import shutil
 import subprocess
 import unittest
 
@@ -100,7 +102,8 @@ def with_values(**values):
     """The shipped settings with the given keys' values replaced in place."""
     def change(shipped):
         for key, value in values.items():
-            shipped, count = re.subn(r"(?m)^(%s = ).*$" % re.escape(key), lambda match: match.group(1) + value, shipped)
+            shipped, count = re.subn(r"(?m)^(%s = ).*$" % re.escape(key), lambda match: match.group(1) + value,
+                                     shipped)
             if count != 1:
                 raise AssertionError("the shipped settings have no single %r line" % key)
         return shipped
@@ -128,6 +131,8 @@ def unwritable_config(tree, run):
         finally:
             os.chmod(tree.config, 0o755)
         return
+    if shutil.which("chattr") is None:
+        raise unittest.SkipTest("running as root without chattr (e2fsprogs), so config/ cannot be made unwritable")
     attribute = subprocess.run(["chattr", "+i", tree.config], stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     if attribute.returncode != 0:
         raise unittest.SkipTest("running as root, and this file system cannot make config/ immutable (%s)"
@@ -178,20 +183,21 @@ def map_error(cause):
 
 
 SETTINGS_UNREADABLE = [("SettingsManager", re.escape("Couldn't load settings file!"))]
+MISSING_FIRST_BINDING = [("SettingsManager", re.escape("Missing key binding for player1.up"))]
 
 ROWS = [
     # --- the settings file
     Row("settings file missing", SETTINGS_UNREADABLE, settings=None, stderr=[MISSING_SETTINGS_LINE]),
     Row("settings file is a folder", SETTINGS_UNREADABLE, prepare=settings_folder, stderr=[MISSING_SETTINGS_LINE]),
-    Row("settings file empty", [("SettingsManager", "Missing key binding for player1.up")], settings=lambda _: ""),
-    Row("settings file of binary garbage", [("SettingsManager", "Missing key binding for player1.up")],
-        settings=garbage),
+    Row("settings file empty", MISSING_FIRST_BINDING, settings=lambda _: ""),
+    Row("settings file of binary garbage", MISSING_FIRST_BINDING, settings=garbage),
     Row("settings line of 10 MB naming a key", [("SettingsManager", re.escape(
         'Unknown key name "%s..." for player1.up' % ("W" * 40)))],
         settings=with_line("player1.up = " + "W" * (10 << 20))),
     Row("settings comment of 10 MB", [], settings=with_line("# " + "x" * (10 << 20)), starts=True,
         rewritten=with_line("# " + "x" * (10 << 20))),
-    Row("binding to an unknown key name", [("SettingsManager", re.escape('Unknown key name "Hyperspace" for player2.dash'))],
+    Row("binding to an unknown key name",
+        [("SettingsManager", re.escape('Unknown key name "Hyperspace" for player2.dash'))],
         settings=with_values(**{"player2.dash": "Hyperspace"})),
     Row("numbers out of range", [
         ("SettingsManager", re.escape('Setting "width" is out of range (1 to 16384): 0; using 720')),
