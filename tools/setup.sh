@@ -11,6 +11,7 @@ packages=(
   python3 python3-pil python3-numpy
   xvfb xdotool imagemagick x11-utils
   fonts-dejavu-core tiled zstd
+  libbox2d-dev gnuplot-nox
 )
 
 missing=()

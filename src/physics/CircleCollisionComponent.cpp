@@ -17,4 +17,10 @@ CircleCollisionComponent::~CircleCollisionComponent() = default;
 
 void CircleCollisionComponent::setPosition(sf::Vector2f value) { place(position, outline, value); }
 
-void CircleCollisionComponent::move(sf::Vector2f delta) { shift(position, outline, delta); }
+void CircleCollisionComponent::move(sf::Vector2f delta) { position += delta; }
+
+const sf::CircleShape& CircleCollisionComponent::getOutline() const
+{
+    outline.setPosition(position);
+    return outline;
+}

@@ -20,10 +20,12 @@ public:
     sf::Vector2f getPosition() const { return position; }
     float getRadius() const { return radius; }
     Circle getCircle() const { return {position, radius}; }
-    const sf::CircleShape& getOutline() const { return outline; }
+    // The outline sits on the circle's position; it is brought there when asked for, because
+    // the physics moves every circle every step and the outline is seldom drawn.
+    const sf::CircleShape& getOutline() const;
 
 private:
     sf::Vector2f position;
     float radius;
-    sf::CircleShape outline;
+    mutable sf::CircleShape outline;
 };

@@ -166,6 +166,8 @@ void integrateBody(RigidBodyComponent& body, float deltaTime)
 void PhysicsWorld::addBody(std::shared_ptr<RigidBodyComponent> body)
 {
     const GameObject* owner = body->getOwner().get();
+    if (owner->getType() & Player)
+        playerSlots.push_back(static_cast<std::uint32_t>(slots.size()));
     slots.push_back({body.get(), owner, owner->getType(), false});
     bodies.push_back(std::move(body));
 }
@@ -174,8 +176,13 @@ void PhysicsWorld::clear()
 {
     bodies.clear();
     slots.clear();
-    activeBodies.clear();
+    playerSlots.clear();
     activePlayers.clear();
+    activeBodies.clear();
+    screenedBodies.clear();
+    shapes.clear();
+    playerEntries.clear();
+    candidates.clear();
     collisions.clear();
     accumulator = 0.f;
 }
@@ -183,55 +190,162 @@ void PhysicsWorld::clear()
 void PhysicsWorld::step(float deltaTime)
 {
     collisions.clear();
-    detectCollisions();
+    gatherBodies(&deltaTime);
+    findCandidates();
+    for (const std::uint64_t pair : candidates)
+        testPair(static_cast<std::uint32_t>(pair >> 32), static_cast<std::uint32_t>(pair));
     resolveCollisions();
     integrate(deltaTime);
 }
 
-// Other code switches active flags between steps without telling the world, so each walk starts
-// with one pass over the compact slots; it costs a flag read per body, far below the walk itself.
-void PhysicsWorld::findActiveBodies()
+void PhysicsWorld::detectCollisions()
+{
+    gatherBodies(nullptr);
+    findCandidates();
+    for (const std::uint64_t pair : candidates)
+        testPair(static_cast<std::uint32_t>(pair >> 32), static_cast<std::uint32_t>(pair));
+}
+
+inline PhysicsWorld::ShapeCopy PhysicsWorld::copyShape(const BodySlot& slot) const
+{
+    const auto& colliders = slot.body->colliders;
+    if (colliders.size() == 1 && !colliders.front()->getIsTrigger())
+    {
+        const CollisionComponent& collider = *colliders.front();
+        if (collider.getShape() == ColliderShape::Circle)
+        {
+            const auto& circle = static_cast<const CircleCollisionComponent&>(collider);
+            return {centerOf(circle), {circle.getRadius(), 0.f}, slot.type, Outline::Circle};
+        }
+        if (collider.getShape() == ColliderShape::Box)
+        {
+            const auto& box = static_cast<const BoxCollisionComponent&>(collider);
+            return {box.getPosition(), box.getSize(), slot.type, Outline::Box};
+        }
+    }
+    return {{}, {}, slot.type, Outline::Other};
+}
+
+namespace
+{
+// Whether two shapes may touch under any rule: true whenever the full test can find a contact.
+// The sums are those of the full tests, with a little room on top so that no rounding can make
+// the screen stricter than the test it stands in for.
+inline bool mayTouch(sf::Vector2f centre, float radius, sf::Vector2f point, sf::Vector2f extent, bool box)
+{
+    sf::Vector2f e;
+    float reach;
+    if (box)
+    {
+        const sf::Vector2f q(point.x > centre.x ? point.x : std::min(point.x + extent.x, centre.x),
+                             point.y > centre.y ? point.y : std::min(point.y + extent.y, centre.y));
+        e = centre - q;
+        reach = radius * radius;
+    }
+    else
+    {
+        e = point - centre;
+        reach = radius * radius + extent.x * extent.x;
+    }
+    return reach * 1.001f + 1.f > lengthSquared(e);
+}
+
+std::uint64_t pairKey(std::uint64_t i, std::uint64_t j) { return i < j ? (i << 32) | j : (j << 32) | i; }
+} // namespace
+
+// Other code switches active flags and moves bodies between steps without telling the world,
+// so each walk starts with this one pass over the bodies. No shape moves before the
+// integration (reactions change only flags, velocities and impulses), so the shapes copied
+// here stay true for the whole walk.
+void PhysicsWorld::gatherBodies(const float* deltaTime)
 {
     // Only grows after bodies were added, so a running match allocates nothing here.
+    activePlayers.reserve(playerSlots.size());
     activeBodies.reserve(slots.size());
-    activePlayers.reserve(slots.size());
-    activeBodies.clear();
+    screenedBodies.reserve(slots.size());
+    shapes.reserve(slots.size());
+    playerEntries.reserve(playerSlots.size());
+    candidates.reserve(slots.size());
     activePlayers.clear();
-    for (std::uint32_t i = 0; i < slots.size(); ++i)
+    activeBodies.clear();
+    screenedBodies.clear();
+    shapes.clear();
+    playerEntries.clear();
+    candidates.clear();
+
+    for (const std::uint32_t i : playerSlots)
     {
         BodySlot& slot = slots[i];
         slot.active = slot.owner->isActive();
+        if (slot.active)
+            activePlayers.push_back({copyShape(slot), i});
+    }
+    std::size_t nextPlayer = 0;
+    for (std::uint32_t i = 0; i < slots.size(); ++i)
+    {
+        BodySlot& slot = slots[i];
+        if (slot.type & Player)
+        {
+            if (!slot.active)
+                continue;
+            playerEntries.push_back(static_cast<std::uint32_t>(screenedBodies.size()));
+            screenedBodies.push_back(i);
+            shapes.push_back(activePlayers[nextPlayer++].shape);
+            activeBodies.push_back(i);
+            continue;
+        }
+        slot.active = slot.owner->isActive();
         if (!slot.active)
             continue;
-        activeBodies.push_back(i);
-        if (slot.type & Player)
-            activePlayers.push_back(i);
+        const ShapeCopy shape = copyShape(slot);
+        if ((slot.type & Blocker) || shape.outline != Outline::Circle)
+        {
+            screenedBodies.push_back(i);
+            shapes.push_back(shape);
+            activeBodies.push_back(i);
+            continue;
+        }
+        bool near = false;
+        for (const PlayerShape& player : activePlayers)
+        {
+            const bool keep = player.shape.outline == Outline::Circle
+                                  ? mayTouch(player.shape.point, player.shape.extent.x, shape.point, shape.extent, false)
+                                  : player.shape.outline == Outline::Other;
+            if (!keep)
+                continue;
+            candidates.push_back(pairKey(player.index, i));
+            near = true;
+        }
+        if (deltaTime && !near)
+            integrateBody(*slot.body, *deltaTime);
+        else
+            activeBodies.push_back(i);
     }
 }
 
-// Visits, in the order of the walk over every pair (i, j) with i < j, exactly the pairs of active
-// bodies that contain a player: no other pair can touch under any rule.
-void PhysicsWorld::detectCollisions()
+// Screens the pairs of an active player with another screened body and keeps, in the order of
+// the walk over every pair, every pair that may touch; a shape the screen does not know is kept.
+void PhysicsWorld::findCandidates()
 {
-    findActiveBodies();
-    std::size_t laterPlayers = 0; // first entry of activePlayers after the current body
-    for (std::size_t p = 0; p < activeBodies.size(); ++p)
+    const std::size_t count = screenedBodies.size();
+    for (const std::uint32_t p : playerEntries)
     {
-        const std::uint32_t i = activeBodies[p];
-        while (laterPlayers < activePlayers.size() && activePlayers[laterPlayers] <= i)
-            ++laterPlayers;
-        if (slots[i].type & Player)
+        const ShapeCopy& player = shapes[p];
+        for (std::size_t q = 0; q < count; ++q)
         {
-            // A knocked-out player meets nothing more in this walk.
-            for (std::size_t q = p + 1; q < activeBodies.size() && slots[i].active; ++q)
-                testPair(i, activeBodies[q]);
-        }
-        else
-        {
-            for (std::size_t q = laterPlayers; q < activePlayers.size(); ++q)
-                testPair(i, activePlayers[q]);
+            const ShapeCopy& other = shapes[q];
+            // Two players meet once, in the loop of the earlier one.
+            if (q <= p && (other.type & Player))
+                continue;
+            const bool keep = player.outline == Outline::Circle && other.outline != Outline::Other
+                                  ? mayTouch(player.point, player.extent.x, other.point, other.extent,
+                                             other.outline == Outline::Box)
+                                  : player.outline == Outline::Other || other.outline == Outline::Other;
+            if (keep)
+                candidates.push_back(pairKey(screenedBodies[p], screenedBodies[q]));
         }
     }
+    std::sort(candidates.begin(), candidates.end());
 }
 
 void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j)

@@ -1,23 +1,46 @@
-// Draws the tiles of one map layer in order.
+// Draws the tiles of one map layer in order. The tile sprites are merged once, when the layer
+// is built, into static runs of triangles, one per stretch of tiles sharing a texture; drawn
+// one by one or as those runs, the layer fills the same pixels.
 #pragma once
 
 #include "rendering/RenderComponent.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 
 #include <vector>
+
+namespace sf
+{
+class Texture;
+}
 
 class LayerComponent : public RenderComponent
 {
 public:
-    // The tile sprites are shared with whoever built them; the layer only draws them.
+    // The tile sprites are shared with whoever built them; the layer only draws them. They are
+    // read once here: a tile moved or re-textured later keeps its old place in the runs.
     LayerComponent(std::int32_t layer, std::shared_ptr<GameObject> owner, std::vector<std::shared_ptr<sf::Drawable>> tiles);
     ~LayerComponent() override;
 
+    // Every tile on its own.
     void draw(sf::RenderTarget& target) override;
+    // The prebuilt runs.
+    void drawBatched(sf::RenderTarget& target, SpriteBatch& batch) override;
 
     const std::vector<std::shared_ptr<sf::Drawable>>& getTiles() const { return tiles; }
+    // How many draw calls a batched frame spends on the layer.
+    std::size_t getRunCount() const { return runs.size(); }
 
 private:
+    // Consecutive sprite tiles with one texture, or a single tile that is not a sprite.
+    struct Run
+    {
+        const sf::Texture* texture = nullptr;
+        std::vector<sf::Vertex> vertices;
+        const sf::Drawable* drawable = nullptr;
+    };
+
     std::vector<std::shared_ptr<sf::Drawable>> tiles;
+    std::vector<Run> runs;
 };

@@ -10,6 +10,8 @@ namespace sf
 class RenderTarget;
 }
 
+class SpriteBatch;
+
 class RenderComponent : public Component
 {
 public:
@@ -17,6 +19,9 @@ public:
     ~RenderComponent() override;
 
     virtual void draw(sf::RenderTarget& target) = 0;
+    // The same pixels as draw, with what can be merged handed to the frame's batch. By default
+    // the batch is drawn first and then the component on its own.
+    virtual void drawBatched(sf::RenderTarget& target, SpriteBatch& batch);
 
     std::int32_t getLayer() const { return layer; }
 

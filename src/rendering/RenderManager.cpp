@@ -8,8 +8,20 @@
 #include "rendering/RenderComponent.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Window/GlResource.hpp>
 
 #include <algorithm>
+
+namespace
+{
+// SFML locks a context around every texture bind and allocates the lock's bookkeeping whenever
+// no lock is held yet; holding one for the whole pass makes every bind inside it allocation-free,
+// so a frame allocates the same however many textures and bullets it draws.
+class ContextHold : sf::GlResource
+{
+    TransientContextLock lock;
+};
+} // namespace
 
 void DrawList::addRenderComponent(std::shared_ptr<RenderComponent> component)
 {
@@ -21,11 +33,22 @@ void DrawList::addRenderComponent(std::shared_ptr<RenderComponent> component)
     renderComponents.insert(position, std::move(component));
 }
 
-void DrawList::draw(sf::RenderTarget& target) const
+void DrawList::draw(sf::RenderTarget& target)
 {
-    for (const auto& component : renderComponents)
-        if (component->getOwner()->isActive())
-            component->draw(target);
+    const ContextHold hold;
+    if (drawMode == DrawMode::Batched)
+    {
+        for (const auto& component : renderComponents)
+            if (component->getOwner()->isActive())
+                component->drawBatched(target, batch);
+        batch.flush(target);
+    }
+    else
+    {
+        for (const auto& component : renderComponents)
+            if (component->getOwner()->isActive())
+                component->draw(target);
+    }
     if (!showColliders)
         return;
     for (const auto& body : rigidBodies)
@@ -56,6 +79,7 @@ void DrawList::clear()
     renderComponents.clear();
     rigidBodies.clear();
     showColliders = false;
+    drawMode = DrawMode::Batched;
 }
 
 RenderManager::RenderManager() { Debug::log<RenderManager>("Constructed", Info); }

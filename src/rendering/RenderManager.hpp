@@ -1,6 +1,10 @@
 // Keeps every render component sorted by layer so a frame is drawn in one pass, and the
-// rigid bodies whose colliders the debug overlay outlines.
+// rigid bodies whose colliders the debug overlay outlines. A frame is drawn batched: runs of
+// sprites that share a texture go out as one draw call each, and tile layers as their prebuilt
+// runs. Drawing every sprite on its own stays available, for comparison; both fill the same pixels.
 #pragma once
+
+#include "rendering/SpriteBatch.hpp"
 
 #include <memory>
 #include <vector>
@@ -13,6 +17,12 @@ class RenderTarget;
 class RenderComponent;
 class RigidBodyComponent;
 
+enum class DrawMode
+{
+    Batched,
+    PerSprite
+};
+
 class DrawList
 {
 public:
@@ -21,7 +31,7 @@ public:
     void addRigidBody(std::shared_ptr<RigidBodyComponent> body) { rigidBodies.push_back(std::move(body)); }
 
     // Draws the components of active owners in layer order, then the overlay when it is on.
-    void draw(sf::RenderTarget& target) const;
+    void draw(sf::RenderTarget& target);
     void drawColliders(const RigidBodyComponent& body, sf::RenderTarget& target) const;
 
     const std::vector<std::shared_ptr<RenderComponent>>& getRenderComponents() const { return renderComponents; }
@@ -29,8 +39,10 @@ public:
     void clear();
 
     bool showColliders = false;
+    DrawMode drawMode = DrawMode::Batched;
 
 private:
+    SpriteBatch batch;
     std::vector<std::shared_ptr<RenderComponent>> renderComponents;
     std::vector<std::shared_ptr<RigidBodyComponent>> rigidBodies;
 };

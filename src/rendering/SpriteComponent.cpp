@@ -1,6 +1,7 @@
 #include "rendering/SpriteComponent.hpp"
 
 #include "objects/GameObject.hpp"
+#include "rendering/SpriteBatch.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
 
@@ -35,4 +36,10 @@ void SpriteComponent::draw(sf::RenderTarget& target)
 {
     if (sprite)
         target.draw(*sprite);
+}
+
+void SpriteComponent::drawBatched(sf::RenderTarget& target, SpriteBatch& batch)
+{
+    if (sprite)
+        batch.add(*sprite, target);
 }

@@ -21,6 +21,7 @@ public:
 
     void update(float deltaTime) override;
     void draw(sf::RenderTarget& target) override;
+    void drawBatched(sf::RenderTarget& target, SpriteBatch& batch) override;
 
 private:
     std::shared_ptr<sf::Sprite> sprite;

@@ -28,8 +28,9 @@ from test_startup import MISSING_SETTINGS_LINE, tightened
 WRITE_FAILURE_LINE = 'Error: Unable to open settings file "../config/settings.txt" for writing!'
 SETTINGS_LINE_PREFIX = "Error: Unable to open settings file "
 
-# Rows at a time; each is one Xvfb and one game, mostly waiting on start-up.
-PARALLEL_ROWS = max(2, min(8, os.cpu_count() or 2))
+# Rows at a time, each one Xvfb and one game. Most rows end during start-up before anything is
+# drawn; few enough run at once that the ones that draw do not starve each other.
+PARALLEL_ROWS = max(2, min(4, os.cpu_count() or 2))
 
 
 # --- what a row does to its tree before the game starts

@@ -8,6 +8,7 @@
 #include "rendering/RenderManager.hpp"
 #include "rendering/SpriteComponent.hpp"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -203,4 +204,45 @@ TEST_F(DrawListDisplay, DrawsNothingForAnEmptyLayerAnInactiveOwnerOrAHiddenOverl
         render();
         EXPECT_TRUE(blank()) << name;
     }
+}
+
+// Overlapping drawables in one layer and sprites of alternating textures in the next: the
+// batches must break wherever the texture changes, or the later ones would be covered.
+TEST_F(DrawListDisplay, BatchedDrawingKeepsTheOrderAcrossTexturesAndOtherDrawables)
+{
+    const auto red = makeSprite({40, 40}, sf::Color::Red);
+    const auto green = makeSprite({40, 40}, sf::Color::Green);
+    auto alsoRed = std::make_shared<sf::Sprite>(*red);
+    red->setPosition(0.f, 0.f);
+    green->setPosition(20.f, 0.f);
+    alsoRed->setPosition(40.f, 0.f);
+    auto square = std::make_shared<sf::RectangleShape>(sf::Vector2f(20.f, 20.f));
+    square->setFillColor(sf::Color::Blue);
+    square->setPosition(50.f, 10.f);
+    const auto owner = makeObject(Level | Background, {0.f, 0.f});
+    auto layer = std::make_shared<LayerComponent>(
+        0, owner, std::vector<std::shared_ptr<sf::Drawable>>{red, green, alsoRed, square});
+    owner->addComponent(layer);
+    list.addRenderComponent(layer);
+    EXPECT_EQ(layer->getRunCount(), 4u);
+
+    // Sprite components: white, yellow, white, each 20 to the right of the last, all overlapping.
+    const auto white = addSprite(1, {100.f, 0.f}, {40, 40}, sf::Color::White);
+    addSprite(1, {120.f, 0.f}, {40, 40}, sf::Color::Yellow);
+    const auto alsoWhite = addSprite(1, {140.f, 0.f}, {40, 40}, sf::Color::White);
+    alsoWhite->setSprite(std::make_shared<sf::Sprite>(*white->getSprite()));
+    alsoWhite->update(0.f);
+
+    list.drawMode = DrawMode::PerSprite;
+    const sf::Image perSprite = render();
+    list.drawMode = DrawMode::Batched;
+    const sf::Image& batched = render();
+    EXPECT_EQ(batched.getPixel(30, 5), sf::Color::Green);
+    EXPECT_EQ(batched.getPixel(45, 5), sf::Color::Red);
+    EXPECT_EQ(batched.getPixel(55, 15), sf::Color::Blue);
+    EXPECT_EQ(batched.getPixel(130, 5), sf::Color::Yellow);
+    EXPECT_EQ(batched.getPixel(150, 5), sf::Color::White);
+    for (unsigned y = 0; y < 240; ++y)
+        for (unsigned x = 0; x < 320; ++x)
+            ASSERT_EQ(batched.getPixel(x, y), perSprite.getPixel(x, y)) << x << ", " << y;
 }
