@@ -113,6 +113,9 @@ bool PlayState::init(Game* game)
     topRightLabel = second.label;
     bottomLeftLabel = fourth.label;
     bottomRightLabel = third.label;
+    // A corner without a player keeps its placeholder text but shows no score nobody earns.
+    for (std::size_t order = context.getObjects().getPlayers().size(); order < 4; ++order)
+        getScoreLabel(order)->setVisible(false);
 
     gui->add(fourth.portrait, "");
     gui->add(third.portrait, "");

@@ -94,9 +94,13 @@ TEST_F(PlayStateDisplay, LabelsShowThePlaceholderUntilTheFirstUpdateThenTheScore
 
     EXPECT_EQ(labelText(0), "12");
     EXPECT_EQ(labelText(1), "0");
-    // Corners without a player keep the placeholder.
+    // Corners without a player keep the placeholder, hidden.
     EXPECT_EQ(labelText(2), "1324");
     EXPECT_EQ(labelText(3), "1324");
+    EXPECT_TRUE(play().getScoreLabel(0)->isVisible());
+    EXPECT_TRUE(play().getScoreLabel(1)->isVisible());
+    EXPECT_FALSE(play().getScoreLabel(2)->isVisible());
+    EXPECT_FALSE(play().getScoreLabel(3)->isVisible());
 }
 
 TEST_F(PlayStateDisplay, EachPlayersScoreGoesToItsOwnCorner)
