@@ -181,7 +181,7 @@ def machine():
 PAGE = """# Performance
 
 Written by `tools/benchmark.py` on {date} ({machine}; load average {load} when the run
-began). Medians of {repetitions} runs of `build/torvane_bench`; times are wall-clock.
+began, {load_end} when it ended). Medians of {repetitions} runs of `build/torvane_bench`; times are wall-clock.
 The targets are ratios within this one run. Run it again with:
 
     tools/benchmark.py
@@ -221,17 +221,28 @@ about 6 ns per bullet and step. The game's step spends about {per_bullet:.0f} ns
 each bullet's active flag, shape, body and position live in four heap objects (the game
 object, the rigid body with its force list, the collider), about ten cache lines per bullet
 and step, read and written through the objects' own interfaces (the owner moves through
-`sf::Transformable`). The detection itself is already near the floor: one pass copies each
-active body's shape into a compact array, screens it against the active players there, and
-integrates a body that no player is near on the spot; only pairs that may touch are tested in
-full, in the order of the walk over every pair. The fixed part of a step, about
-{fixed:.1f} µs, is mostly the log line every contact writes (time stamp, class name, text).
+`sf::Transformable`, out of line in SFML, the collider through a virtual call). The gathering
+pass asks for those objects a few bodies ahead, which hides part of the wait, not the work.
+Reaching the floor means the world owning each body's position, velocity, force sum, radius
+and flags in arrays of its own, with the objects reading them from there. The detection
+itself is already near the floor: one pass copies each active body's shape into a compact
+array, screens it against the active players there, and integrates a body that no player is
+near on the spot; only pairs that may touch are tested in full, in the order of the walk over
+every pair. The fixed part of a step, about {fixed:.1f} µs, is the players' and blockers'
+tests and the contacts: each writes its log line into one kept buffer (the class name is
+worked out once per class, the local time once per second) and makes its record.
+Because that fixed part is now small, the ratio game/2000 / game/250 measures the per-bullet
+cost almost alone: it is met only below about {fixed_share:.1f} ns per bullet.
 
 A frame's drawing is Xvfb's software renderer: the two full-screen tile layers, the clear and
 the copy to the screen cost the same at any bullet count, and each bullet adds its 256 pixels
 and two triangles to rasterise, whatever the number of draw calls. Batching removes the draw
 calls (one for the 2000 bullets, one per tile layer, instead of one per sprite), not the
 pixels.
+A profile of the batched frame at 2000 bullets puts nearly all its time in llvmpipe's raster
+threads and in Mesa's vertex path on the main thread; the game's own per-bullet work there (the
+sprite update, the corners, the batch) is under 2% of the samples. Frame times move by several
+milliseconds with the machine's load, so the frame ratios are read from a quiet run only.
 """
 
 
@@ -247,6 +258,7 @@ def main():
     try:
         load = "%.1f" % os.getloadavg()[0]
         results = medians(run(options.repetitions, options.filter))
+        load_end = "%.1f" % os.getloadavg()[0]
     finally:
         if server:
             server.kill()
@@ -256,7 +268,7 @@ def main():
     per_bullet = (figure(results, "BM_PhysicsStep/game/2000") * 1e3 - fixed) / 2000 * 1e3
     page = PAGE.format(date=datetime.date.today().isoformat(), machine=machine(), load=load,
                        repetitions=options.repetitions, targets=targets(results), table=table(results),
-                       per_bullet=per_bullet, fixed=fixed)
+                       per_bullet=per_bullet, fixed=fixed, fixed_share=fixed * 2 / 1250 * 1e3, load_end=load_end)
     with open(os.path.join(DOCS, "performance.md"), "w") as out:
         out.write(page)
     print("wrote docs/performance.md and docs/performance.png")

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cxxabi.h>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -25,11 +26,73 @@ std::ostream*& outputOverride()
     return output;
 }
 
-std::string twoDigits(int value)
+// "%02d", as the stamp has always been written, without a format call for the usual values.
+void appendTwoDigits(std::string& line, int value)
 {
-    char buffer[8];
+    if (value >= 0 && value < 100)
+    {
+        line += static_cast<char>('0' + value / 10);
+        line += static_cast<char>('0' + value % 10);
+        return;
+    }
+    char buffer[16];
     std::snprintf(buffer, sizeof(buffer), "%02d", value);
-    return buffer;
+    line += buffer;
+}
+
+void appendStamp(std::string& line, const std::tm& time)
+{
+    line += '[';
+    appendTwoDigits(line, time.tm_hour);
+    line += ':';
+    appendTwoDigits(line, time.tm_min);
+    line += ':';
+    appendTwoDigits(line, time.tm_sec);
+    line += ']';
+}
+
+// The real clock's stamp, converted to local time once per second: a busy step logs many lines
+// within one second, and the conversion reads the time zone each time.
+void appendRealStamp(std::string& line)
+{
+    static std::time_t stampedSecond = -1;
+    static std::string stamp;
+    const std::time_t seconds = std::time(nullptr);
+    if (seconds != stampedSecond)
+    {
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        stamp.clear();
+        appendStamp(stamp, local);
+        stampedSecond = seconds;
+    }
+    line += stamp;
+}
+
+void appendLevel(std::string& line, int level)
+{
+    switch (level)
+    {
+    case Info: line += "[INFO]"; break;
+    case Warning: line += "[WARNING]"; break;
+    case Error: line += "[ERROR]"; break;
+    default: break;
+    }
+}
+
+void appendLine(std::string& line, const std::string& className, int level, const std::string_view* pieces,
+                std::size_t count)
+{
+    if (clockOverride())
+        appendStamp(line, clockOverride()());
+    else
+        appendRealStamp(line);
+    appendLevel(line, level);
+    line += '[';
+    line += className;
+    line += ']';
+    for (std::size_t i = 0; i < count; ++i)
+        line += pieces[i];
 }
 } // namespace
 
@@ -54,16 +117,10 @@ std::string bareClassName(const char* mangledName)
 
 std::string formatLogLine(const std::string& className, const std::string& message, int level)
 {
-    const std::tm time = Debug::now();
-    std::string line = "[" + twoDigits(time.tm_hour) + ":" + twoDigits(time.tm_min) + ":" + twoDigits(time.tm_sec) + "]";
-    switch (level)
-    {
-    case Info: line += "[INFO]"; break;
-    case Warning: line += "[WARNING]"; break;
-    case Error: line += "[ERROR]"; break;
-    default: break;
-    }
-    return line + "[" + className + "]" + message;
+    std::string line;
+    const std::string_view text(message);
+    appendLine(line, className, level, &text, 1);
+    return line;
 }
 } // namespace detail
 
@@ -107,11 +164,14 @@ std::tm Debug::now()
     return local;
 }
 
-void Debug::write(const std::string& line)
+void Debug::writeLine(const std::string& className, int level, const std::string_view* pieces, std::size_t count)
 {
+    // Main thread only, like everything that logs; the capacity stays, so lines stop allocating.
+    static std::string line;
+    line.clear();
+    appendLine(line, className, level, pieces, count);
+    line += '\n';
     std::ostream* output = outputOverride();
-    if (output)
-        *output << line << '\n';
-    else
-        logFile << line << '\n';
+    std::ostream& stream = output ? *output : logFile;
+    stream.write(line.data(), static_cast<std::streamsize>(line.size()));
 }

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 enum LogLevel
@@ -22,6 +23,13 @@ namespace detail
 // classes only declared), with the pointer mark, namespaces and template arguments cut off.
 std::string bareClassName(const char* mangledName);
 std::string formatLogLine(const std::string& className, const std::string& message, int level);
+// Worked out once per class: demangling costs more than the rest of a line.
+template <class T>
+const std::string& classNameOf()
+{
+    static const std::string name = bareClassName(typeid(T*).name());
+    return name;
+}
 } // namespace detail
 
 class Debug
@@ -32,15 +40,25 @@ public:
     static bool init();
 
     template <class T>
-    static void log(std::string message, int level)
+    static void log(const std::string& message, int level)
     {
-        write(formatLine<T>(std::move(message), level));
+        const std::string_view text(message);
+        writeLine(detail::classNameOf<T>(), level, &text, 1);
+    }
+
+    // The same line as log with the message given in pieces, joined without a string of its own:
+    // a reaction that logs in every physics step then allocates nothing.
+    template <class T, class... Pieces>
+    static void logPieces(int level, const Pieces&... pieces)
+    {
+        const std::string_view parts[] = {std::string_view(pieces)...};
+        writeLine(detail::classNameOf<T>(), level, parts, sizeof...(Pieces));
     }
 
     template <class T>
-    static std::string formatLine(std::string message, int level)
+    static std::string formatLine(const std::string& message, int level)
     {
-        return detail::formatLogLine(detail::bareClassName(typeid(T*).name()), message, level);
+        return detail::formatLogLine(detail::classNameOf<T>(), message, level);
     }
 
     // Closes the log at shut-down; a failed close leaves the stream in its fail state.
@@ -56,5 +74,6 @@ public:
     static std::ofstream logFile;
 
 private:
-    static void write(const std::string& line);
+    // Builds the line in a buffer kept between calls and writes it.
+    static void writeLine(const std::string& className, int level, const std::string_view* pieces, std::size_t count);
 };

@@ -9,6 +9,7 @@
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "rendering/ContextHold.hpp"
 #include "rendering/RenderManager.hpp"
 #include "resources/AssetManager.hpp"
 #include "settings/SettingsManager.hpp"
@@ -100,11 +101,15 @@ void Game::frame()
 
 void Game::render()
 {
-    window.clear(sf::Color(0, 0, 0, 255));
-    renderManager->draw(window);
-    const auto gui = guiManager->getGui();
-    if (gui)
-        gui->draw();
+    {
+        // The clear and the GUI's pictures bind textures too: one hold covers the whole picture.
+        const ContextHold hold;
+        window.clear(sf::Color(0, 0, 0, 255));
+        renderManager->draw(window);
+        const auto gui = guiManager->getGui();
+        if (gui)
+            gui->draw();
+    }
     window.display();
 }
 

@@ -116,7 +116,8 @@ void PlayerController::onKeyPressed(std::int32_t key)
 
 void PlayerController::onKeyHeld(std::int32_t key)
 {
-    Debug::log<PlayerController>("Player " + playerNumber(playerIndex) + " held key " + keyName(key), Info);
+    // Every frame for every held key: joined in the log's own buffer.
+    Debug::logPieces<PlayerController>(Info, "Player ", playerNumber(playerIndex), " held key ", keyName(key));
     if (!inPlay())
         return;
     if (isActionKey("up", key))

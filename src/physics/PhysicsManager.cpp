@@ -251,6 +251,26 @@ inline bool mayTouch(sf::Vector2f centre, float radius, sf::Vector2f point, sf::
 }
 
 std::uint64_t pairKey(std::uint64_t i, std::uint64_t j) { return i < j ? (i << 32) | j : (j << 32) | i; }
+
+// A bullet's data sits in several heap objects (the owner, the body, its force list, its
+// collider), so the gathering pass mostly waits for memory. It asks for the owners and bodies
+// a few slots ahead, and for what those point to once they are at hand, so the waits overlap.
+constexpr std::size_t lookAhead = 8;
+
+inline void prefetchBytes(const void* memory, std::size_t size)
+{
+    const char* bytes = static_cast<const char*>(memory);
+    for (std::size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+inline void prefetchFollowing(const RigidBodyComponent& body)
+{
+    if (!body.colliders.empty())
+        prefetchBytes(body.colliders.front().get(), sizeof(CircleCollisionComponent) < 128 ? sizeof(CircleCollisionComponent) : 128);
+    if (!body.forces.empty())
+        __builtin_prefetch(body.forces.data());
+}
 } // namespace
 
 // Other code switches active flags and moves bodies between steps without telling the world,
@@ -281,8 +301,16 @@ void PhysicsWorld::gatherBodies(const float* deltaTime)
             activePlayers.push_back({copyShape(slot), i});
     }
     std::size_t nextPlayer = 0;
-    for (std::uint32_t i = 0; i < slots.size(); ++i)
+    const std::size_t count = slots.size();
+    for (std::uint32_t i = 0; i < count; ++i)
     {
+        if (i + 2 * lookAhead < count)
+        {
+            prefetchBytes(slots[i + 2 * lookAhead].owner, sizeof(GameObject));
+            prefetchBytes(slots[i + 2 * lookAhead].body, sizeof(RigidBodyComponent));
+        }
+        if (i + lookAhead < count)
+            prefetchFollowing(*slots[i + lookAhead].body);
         BodySlot& slot = slots[i];
         if (slot.type & Player)
         {

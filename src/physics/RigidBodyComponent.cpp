@@ -37,7 +37,7 @@ void RigidBodyComponent::onCollision(RigidBodyComponent& other)
 {
     GameObject& self = *owner;
     GameObject& that = *other.owner;
-    Debug::log<RigidBodyComponent>("Collision between " + self.getName() + " and " + that.getName(), Info);
+    Debug::logPieces<RigidBodyComponent>(Info, "Collision between ", self.getName(), " and ", that.getName());
 
     const bool selfPlayer = self.getType() & Player;
     const bool otherPlayer = that.getType() & Player;

@@ -5,23 +5,12 @@
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "rendering/ContextHold.hpp"
 #include "rendering/RenderComponent.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
-#include <SFML/Window/GlResource.hpp>
 
 #include <algorithm>
-
-namespace
-{
-// SFML locks a context around every texture bind and allocates the lock's bookkeeping whenever
-// no lock is held yet; holding one for the whole pass makes every bind inside it allocation-free,
-// so a frame allocates the same however many textures and bullets it draws.
-class ContextHold : sf::GlResource
-{
-    TransientContextLock lock;
-};
-} // namespace
 
 void DrawList::addRenderComponent(std::shared_ptr<RenderComponent> component)
 {

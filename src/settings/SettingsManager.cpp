@@ -11,6 +11,9 @@ namespace
 const std::array<const char*, 6> actions = {"up", "left", "down", "right", "deflect", "dash"};
 constexpr std::int32_t noKey = -1;
 constexpr std::int32_t maxVolume = 100;
+// X refuses a window without pixels, and far beyond any screen the graphics driver cannot make
+// one and the game crashes; common drivers draw nothing wider than this.
+constexpr std::int32_t maxWindowSide = 16384;
 // Long enough for any key name; a garbage value is cut so the log line stays readable.
 constexpr std::size_t shownValueLength = 40;
 
@@ -44,6 +47,21 @@ std::string shownValue(const std::string& value)
 {
     return value.size() <= shownValueLength ? value : value.substr(0, shownValueLength) + "...";
 }
+
+// A value outside [low, high] is reported with the file's text and replaced by fallback.
+void keepInRange(const SettingsFile& file, const std::string& key, std::int32_t& value, std::int32_t low,
+                 std::int32_t high, std::int32_t fallback)
+{
+    if (value >= low && value <= high)
+        return;
+    std::string text;
+    file.getString(key, text);
+    Debug::log<SettingsManager>("Setting \"" + key + "\" is out of range (" + std::to_string(low) + " to " +
+                                    std::to_string(high) + "): " + shownValue(text) + "; using " +
+                                    std::to_string(fallback),
+                                Error);
+    value = fallback;
+}
 } // namespace
 
 Settings::Settings()
@@ -73,8 +91,9 @@ bool Settings::load()
     settingsFile.getBool("fullscreen", newFullscreen);
     readUnsigned(settingsFile, "players", players);
     readUnsigned(settingsFile, "volume", newVolume);
-    if (newVolume > maxVolume)
-        newVolume = maxVolume;
+    keepInRange(settingsFile, "width", newWidth, 1, maxWindowSide, width);
+    keepInRange(settingsFile, "height", newHeight, 1, maxWindowSide, height);
+    keepInRange(settingsFile, "volume", newVolume, 0, maxVolume, maxVolume);
 
     std::deque<bool> newUseController;
     Bindings newBindings;
@@ -134,7 +153,12 @@ bool Settings::save()
     if (!settingsFile.isDirty())
         return true;
     settingsFile.setDirty(false);
-    return settingsFile.writeFile();
+    if (settingsFile.writeFile())
+        return true;
+    // The file reported itself on the standard error stream; the log says it too, since the
+    // player's changes are lost.
+    Debug::log<SettingsManager>("Couldn't save settings file!", Error);
+    return false;
 }
 
 std::int32_t& Settings::getBinding(const std::string& playerName, const std::string& action)

@@ -20,7 +20,8 @@ public:
     Settings();
 
     // Reads filePath and fills the record; false (record unchanged) when the file cannot be read
-    // or a key binding is missing or names no key.
+    // or a key binding is missing or names no key. A window side outside 1 to 16384 keeps the
+    // field's value and a volume above 100 becomes 100, each with an error line.
     bool load();
     // Stores every value but the bindings into the file's entries and rewrites the file.
     bool save();

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 class Game;
 class GameObjectFactory;
@@ -65,6 +68,44 @@ TEST(DebugLog, LogWritesOneLinePerCall)
     Debug::log<Game>("first", Info);
     Debug::log<Game>("second", Error);
     EXPECT_EQ(capture.lines(), (std::vector<std::string>{"[12:00:00][INFO][Game]first", "[12:00:00][ERROR][Game]second"}));
+}
+
+TEST(DebugLog, PiecesMakeTheSameLineAsOneMessage)
+{
+    LogCapture capture;
+    const std::string first = "Player";
+    Debug::logPieces<Game>(Info, "Collision between ", first, " and ", std::string("Bullet"));
+    Debug::logPieces<outer::Nested>(Warning);
+    Debug::log<Game>("Collision between Player and Bullet", Info);
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"[12:00:00][INFO][Game]Collision between Player and Bullet",
+                                                         "[12:00:00][WARNING][Nested]",
+                                                         "[12:00:00][INFO][Game]Collision between Player and Bullet"}));
+}
+
+TEST(DebugLog, RealClockStampsTheLocalTime)
+{
+    const auto stampNow = [] {
+        const std::time_t seconds = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        char text[16];
+        std::snprintf(text, sizeof(text), "[%02d:%02d:%02d]", local.tm_hour, local.tm_min, local.tm_sec);
+        return std::string(text);
+    };
+    std::ostringstream stream;
+    Debug::setOutput(&stream);
+    // Twice, so that a stamp kept from the first line is checked on the second.
+    for (int i = 0; i < 2; ++i)
+    {
+        stream.str("");
+        const std::string before = stampNow();
+        Debug::log<Game>("tick", Info);
+        const std::string after = stampNow();
+        const std::string stamp = stream.str().substr(0, 10);
+        EXPECT_TRUE(stamp == before || stamp == after) << stamp;
+        EXPECT_EQ(stream.str().substr(10), "[INFO][Game]tick\n");
+    }
+    Debug::setOutput(nullptr);
 }
 
 class DebugInit : public ::testing::Test
