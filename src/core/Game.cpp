@@ -8,7 +8,6 @@
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
-#include "physics/RigidBodyComponent.hpp"
 #include "rendering/ContextHold.hpp"
 #include "rendering/RenderManager.hpp"
 #include "resources/AssetManager.hpp"
@@ -118,11 +117,6 @@ void Game::shutdown()
     Debug::log<Game>("Shutdown", Info);
     settingsManager->save();
     for (const auto& object : gameObjectManager->getGameObjects())
-    {
-        // A body and its colliders hold each other too: release that cycle with the components.
-        if (const auto body = object->getComponent<RigidBodyComponent>())
-            body->colliders.clear();
         object->clearComponents();
-    }
     Debug::close();
 }
