@@ -15,7 +15,7 @@ root="$PWD"
 
 # The map target loads textures, which needs an X display.
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" "$0" "$@"
 fi
 
 seconds="${TORVANE_FUZZ_SECONDS:-60}"

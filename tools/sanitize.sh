@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 root="$PWD"
 
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp -noreset" "$0" "$@"
 fi
 
 e2e="${TORVANE_SANITIZE_E2E:-test_startup.py Startup.test_close_button_ends_the_game_and_rewrites_the_settings}"

@@ -177,14 +177,19 @@ void PhysicsWorld::clear()
     bodies.clear();
     slots.clear();
     playerSlots.clear();
+    clearScratch();
+    collisions.clear();
+    accumulator = 0.f;
+}
+
+void PhysicsWorld::clearScratch()
+{
     activePlayers.clear();
     activeBodies.clear();
     screenedBodies.clear();
     shapes.clear();
     playerEntries.clear();
     candidates.clear();
-    collisions.clear();
-    accumulator = 0.f;
 }
 
 void PhysicsWorld::step(float deltaTime)
@@ -286,12 +291,7 @@ void PhysicsWorld::gatherBodies(const float* deltaTime)
     shapes.reserve(slots.size());
     playerEntries.reserve(playerSlots.size());
     candidates.reserve(slots.size());
-    activePlayers.clear();
-    activeBodies.clear();
-    screenedBodies.clear();
-    shapes.clear();
-    playerEntries.clear();
-    candidates.clear();
+    clearScratch();
 
     for (const std::uint32_t i : playerSlots)
     {

@@ -79,6 +79,8 @@ private:
     // player or blocker bit, one circle, no player near) is integrated on the spot, while its
     // data is at hand: only players and blockers are ever moved by resolution or reactions.
     void gatherBodies(const float* deltaTime);
+    // Empties the per-step lists, keeping their capacity.
+    void clearScratch();
     ShapeCopy copyShape(const BodySlot& slot) const;
     void findCandidates();
     void testPair(std::uint32_t i, std::uint32_t j);
