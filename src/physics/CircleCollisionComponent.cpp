@@ -4,23 +4,27 @@
 
 CircleCollisionComponent::CircleCollisionComponent(bool isTrigger, float radius, std::shared_ptr<GameObject> owner,
                                                    std::shared_ptr<RigidBodyComponent> rigidBody)
-    : CollisionComponent(ColliderShape::Circle, isTrigger, std::move(owner), std::move(rigidBody)), radius(radius),
-      outline(0.f, 30)
+    : CollisionComponent(ColliderShape::Circle, isTrigger, std::move(owner), std::move(rigidBody)), radius(radius)
 {
-    position = bodyOwner().getPosition();
-    styleOutline(outline);
-    outline.setRadius(radius);
-    outline.setPointCount(40);
+    const GameObject& body = bodyOwner();
+    position = body.getPosition();
+    outlineOrigin = body.getOrigin();
+    outlineColour = outlineColor(body.getType());
 }
 
 CircleCollisionComponent::~CircleCollisionComponent() = default;
 
-void CircleCollisionComponent::setPosition(sf::Vector2f value) { place(position, outline, value); }
+void CircleCollisionComponent::setPosition(sf::Vector2f value) { position = value + offset; }
 
 void CircleCollisionComponent::move(sf::Vector2f delta) { position += delta; }
 
 const sf::CircleShape& CircleCollisionComponent::getOutline() const
 {
-    outline.setPosition(position);
-    return outline;
+    if (!outline)
+    {
+        outline = std::make_unique<sf::CircleShape>(radius, 40);
+        dressOutline(*outline, outlineOrigin, outlineColour);
+    }
+    outline->setPosition(position);
+    return *outline;
 }

@@ -21,11 +21,16 @@ public:
     float getRadius() const { return radius; }
     Circle getCircle() const { return {position, radius}; }
     // The outline sits on the circle's position; it is brought there when asked for, because
-    // the physics moves every circle every step and the outline is seldom drawn.
+    // the physics moves every circle every step and the outline is seldom drawn. It is built on
+    // first use too: its vertices are ten times the size of the collider, and the bullet pool
+    // has two thousand colliders the physics walks every step.
     const sf::CircleShape& getOutline() const;
 
 private:
     sf::Vector2f position;
     float radius;
-    mutable sf::CircleShape outline;
+    // The owner's origin and type colour when the collider was made, for the outline.
+    sf::Vector2f outlineOrigin;
+    sf::Color outlineColour;
+    mutable std::unique_ptr<sf::CircleShape> outline;
 };

@@ -35,10 +35,15 @@ void CollisionComponent::styleOutline(sf::Shape& outline) const
 {
     const GameObject& body = bodyOwner();
     outline.setPosition(body.getPosition());
-    outline.setOrigin(body.getOrigin());
+    dressOutline(outline, body.getOrigin(), outlineColor(body.getType()));
+}
+
+void CollisionComponent::dressOutline(sf::Shape& outline, sf::Vector2f origin, sf::Color colour)
+{
+    outline.setOrigin(origin);
     outline.setFillColor(sf::Color::Transparent);
     outline.setOutlineThickness(1.f);
-    outline.setOutlineColor(outlineColor(body.getType()));
+    outline.setOutlineColor(colour);
 }
 
 void CollisionComponent::place(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f value) const

@@ -179,7 +179,27 @@ void PhysicsWorld::clear()
     playerSlots.clear();
     clearScratch();
     collisions.clear();
+    spareRecords.clear();
     accumulator = 0.f;
+}
+
+void PhysicsWorld::recycleRecords()
+{
+    for (auto& record : collisions)
+        if (record.use_count() == 1)
+            spareRecords.push_back(std::move(record));
+    collisions.clear();
+}
+
+std::shared_ptr<CollisionData> PhysicsWorld::makeRecord(std::uint32_t i, std::uint32_t j, float depth,
+                                                        sf::Vector2f normal)
+{
+    if (spareRecords.empty())
+        return std::make_shared<CollisionData>(CollisionData{bodies[i], bodies[j], depth, normal});
+    std::shared_ptr<CollisionData> record = std::move(spareRecords.back());
+    spareRecords.pop_back();
+    *record = CollisionData{bodies[i], bodies[j], depth, normal};
+    return record;
 }
 
 void PhysicsWorld::clearScratch()
@@ -194,7 +214,7 @@ void PhysicsWorld::clearScratch()
 
 void PhysicsWorld::step(float deltaTime)
 {
-    collisions.clear();
+    recycleRecords();
     gatherBodies(&deltaTime);
     findCandidates();
     for (const std::uint64_t pair : candidates)
@@ -400,8 +420,7 @@ void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j)
             if (!findContact(rule, *colliderA, *colliderB, contact))
                 continue;
             if (rule != Rule::PlayerBullet)
-                collisions.push_back(std::make_shared<CollisionData>(CollisionData{bodies[i], bodies[j], contact.depth,
-                                                                                   contact.normal}));
+                collisions.push_back(makeRecord(i, j, contact.depth, contact.normal));
             bodyA.onCollision(bodyB);
             // The reaction may knock either owner out (it touches no other object); the rest of
             // this pair's colliders still meet, as in the walk over every pair, but later pairs

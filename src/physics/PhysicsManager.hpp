@@ -81,6 +81,10 @@ private:
     void gatherBodies(const float* deltaTime);
     // Empties the per-step lists, keeping their capacity.
     void clearScratch();
+    // Empties collisions; the records nobody else holds are kept for reuse, so a step with
+    // contacts allocates nothing once the match has run a few steps.
+    void recycleRecords();
+    std::shared_ptr<CollisionData> makeRecord(std::uint32_t i, std::uint32_t j, float depth, sf::Vector2f normal);
     ShapeCopy copyShape(const BodySlot& slot) const;
     void findCandidates();
     void testPair(std::uint32_t i, std::uint32_t j);
@@ -99,6 +103,7 @@ private:
     std::vector<std::uint32_t> playerEntries;
     std::vector<std::uint64_t> candidates; // pairs (lower index, higher index) that may touch
     std::vector<std::shared_ptr<CollisionData>> collisions;
+    std::vector<std::shared_ptr<CollisionData>> spareRecords;
 };
 
 class PhysicsManager : public PhysicsWorld

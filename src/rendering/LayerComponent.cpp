@@ -3,7 +3,9 @@
 #include "rendering/SpriteBatch.hpp"
 
 #include <SFML/Graphics/RenderTarget.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Texture.hpp>
 
 LayerComponent::LayerComponent(std::int32_t layer, std::shared_ptr<GameObject> owner,
                                std::vector<std::shared_ptr<sf::Drawable>> tiles)
@@ -37,11 +39,24 @@ void LayerComponent::draw(sf::RenderTarget& target)
 void LayerComponent::drawBatched(sf::RenderTarget& target, SpriteBatch& batch)
 {
     batch.flush(target);
-    for (const auto& run : runs)
+    for (auto& run : runs)
     {
         if (run.drawable)
             target.draw(*run.drawable);
         else
-            drawTriangles(target, run.vertices, run.texture);
+        {
+            if (run.cover == Cover::Unknown)
+                run.cover = coverOf(run);
+            drawTriangles(target, run.vertices, run.texture, run.cover == Cover::Opaque ? sf::BlendNone : sf::BlendAlpha);
+        }
     }
+}
+
+LayerComponent::Cover LayerComponent::coverOf(const Run& run)
+{
+    // A repeated texture wraps what a smooth one samples beyond a rectangle's edge.
+    if (!run.texture || run.texture->isRepeated())
+        return Cover::Translucent;
+    return trianglesAreOpaque(run.vertices, run.texture->copyToImage(), run.texture->isSmooth()) ? Cover::Opaque
+                                                                                                  : Cover::Translucent;
 }

@@ -1,6 +1,8 @@
 // Draws the tiles of one map layer in order. The tile sprites are merged once, when the layer
 // is built, into static runs of triangles, one per stretch of tiles sharing a texture; drawn
-// one by one or as those runs, the layer fills the same pixels.
+// one by one or as those runs, the layer fills the same pixels. A run whose tiles are opaque
+// throughout is drawn without blending, which gives the same pixels for less work: a software
+// renderer spends much of a frame blending a full-screen background.
 #pragma once
 
 #include "rendering/RenderComponent.hpp"
@@ -8,6 +10,7 @@
 #include <SFML/Graphics/Drawable.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
+#include <cstdint>
 #include <vector>
 
 namespace sf
@@ -34,12 +37,21 @@ public:
 
 private:
     // Consecutive sprite tiles with one texture, or a single tile that is not a sprite.
+    enum class Cover : std::uint8_t
+    {
+        Unknown, // decided at the first batched draw, when a GL context is sure to exist
+        Opaque,
+        Translucent
+    };
     struct Run
     {
         const sf::Texture* texture = nullptr;
         std::vector<sf::Vertex> vertices;
         const sf::Drawable* drawable = nullptr;
+        Cover cover = Cover::Unknown;
     };
+
+    static Cover coverOf(const Run& run);
 
     std::vector<std::shared_ptr<sf::Drawable>> tiles;
     std::vector<Run> runs;

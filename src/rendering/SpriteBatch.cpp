@@ -1,8 +1,13 @@
 #include "rendering/SpriteBatch.hpp"
 
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 
 void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite)
 {
@@ -33,12 +38,14 @@ void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& 
     vertices.push_back(corners[3]);
 }
 
-void drawTriangles(sf::RenderTarget& target, const std::vector<sf::Vertex>& vertices, const sf::Texture* texture)
+void drawTriangles(sf::RenderTarget& target, const std::vector<sf::Vertex>& vertices, const sf::Texture* texture,
+                   const sf::BlendMode& blend)
 {
     if (vertices.empty())
         return;
     sf::RenderStates states;
     states.texture = texture;
+    states.blendMode = blend;
     target.draw(vertices.data(), vertices.size(), sf::Triangles, states);
 }
 
@@ -60,4 +67,55 @@ void SpriteBatch::flush(sf::RenderTarget& target)
     drawTriangles(target, vertices, texture);
     vertices.clear();
     texture = nullptr;
+}
+
+bool trianglesAreOpaque(const std::vector<sf::Vertex>& vertices, const sf::Image& image, bool smooth)
+{
+    if (vertices.size() % 6 != 0)
+        return false;
+    const sf::Vector2u size = image.getSize();
+    const std::size_t width = size.x;
+    const std::size_t height = size.y;
+    // Summed counts of the texels that are not fully opaque, so each rectangle is one look-up.
+    std::vector<std::uint32_t> seeThrough((width + 1) * (height + 1), 0);
+    const sf::Uint8* pixels = image.getPixelsPtr();
+    for (std::size_t y = 0; y < height; ++y)
+        for (std::size_t x = 0; x < width; ++x)
+            seeThrough[(y + 1) * (width + 1) + x + 1] = (pixels[(y * width + x) * 4 + 3] != 255 ? 1u : 0u) +
+                                                        seeThrough[y * (width + 1) + x + 1] +
+                                                        seeThrough[(y + 1) * (width + 1) + x] -
+                                                        seeThrough[y * (width + 1) + x];
+    const float margin = smooth ? 1.f : 0.f;
+    for (std::size_t first = 0; first < vertices.size(); first += 6)
+    {
+        float left = vertices[first].texCoords.x;
+        float right = left;
+        float top = vertices[first].texCoords.y;
+        float bottom = top;
+        for (std::size_t i = first; i < first + 6; ++i)
+        {
+            const sf::Vertex& vertex = vertices[i];
+            if (vertex.color.a != 255)
+                return false;
+            left = std::min(left, vertex.texCoords.x);
+            right = std::max(right, vertex.texCoords.x);
+            top = std::min(top, vertex.texCoords.y);
+            bottom = std::max(bottom, vertex.texCoords.y);
+        }
+        // Outside the image the texture's edge rules decide what is sampled: not worth knowing.
+        if (!(left >= 0.f && top >= 0.f && right <= static_cast<float>(width) && bottom <= static_cast<float>(height)))
+            return false;
+        const auto clampTo = [](float value, std::size_t limit) {
+            return static_cast<std::size_t>(std::clamp(value, 0.f, static_cast<float>(limit)));
+        };
+        const std::size_t x0 = clampTo(std::floor(left - margin), width);
+        const std::size_t x1 = clampTo(std::ceil(right + margin), width);
+        const std::size_t y0 = clampTo(std::floor(top - margin), height);
+        const std::size_t y1 = clampTo(std::ceil(bottom + margin), height);
+        const std::uint32_t count = seeThrough[y1 * (width + 1) + x1] - seeThrough[y0 * (width + 1) + x1] -
+                                    seeThrough[y1 * (width + 1) + x0] + seeThrough[y0 * (width + 1) + x0];
+        if (count != 0)
+            return false;
+    }
+    return true;
 }

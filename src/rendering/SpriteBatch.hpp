@@ -4,12 +4,14 @@
 // fills exactly the pixels the sprites fill when drawn one by one, in the same order.
 #pragma once
 
+#include <SFML/Graphics/BlendMode.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
 #include <vector>
 
 namespace sf
 {
+class Image;
 class RenderTarget;
 class Sprite;
 class Texture;
@@ -18,7 +20,13 @@ class Texture;
 // Appends the sprite's two triangles, in world coordinates, to vertices.
 void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite);
 // Draws triangles already in world coordinates with the texture and otherwise default states.
-void drawTriangles(sf::RenderTarget& target, const std::vector<sf::Vertex>& vertices, const sf::Texture* texture);
+void drawTriangles(sf::RenderTarget& target, const std::vector<sf::Vertex>& vertices, const sf::Texture* texture,
+                   const sf::BlendMode& blend = sf::BlendAlpha);
+// Whether sprite triangles (six vertices a sprite, as appended above) sample only fully opaque
+// texels of image, the texture's pixels, and carry fully opaque colours. Such triangles cover
+// what is under them completely, so drawing them with or without blending gives the same pixels.
+// A smooth texture also samples the texels next to each rectangle.
+bool trianglesAreOpaque(const std::vector<sf::Vertex>& vertices, const sf::Image& image, bool smooth);
 
 class SpriteBatch
 {

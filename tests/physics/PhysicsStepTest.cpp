@@ -235,6 +235,32 @@ TEST_F(PhysicsStep, PlayerIsPushedOutOfABlockerTheSameWayWhicheverBodyComesFirst
     EXPECT_NEAR(before.position.x, -(4.f - 0.01f) * 0.2f, 1e-5f);
 }
 
+// The world reuses the records of earlier steps; one that somebody still holds must keep what
+// it said, and each step's records must describe that step.
+TEST_F(PhysicsStep, HeldRecordsSurviveLaterSteps)
+{
+    const auto player = scene.addPlayer({0.f, 0.f});
+    scene.addBlocker({60.f, 0.f}, {100.f, 64.f});
+    player->forces.push_back({400.f, 0.f});
+    world.step(frame);
+    ASSERT_EQ(world.getCollisions().size(), 1u);
+    const std::shared_ptr<CollisionData> held = world.getCollisions().front();
+    const float heldDepth = held->depth;
+    std::vector<float> depths;
+    for (int i = 0; i < 6; ++i)
+    {
+        world.step(frame);
+        ASSERT_EQ(world.getCollisions().size(), 1u);
+        EXPECT_NE(world.getCollisions().front(), held);
+        depths.push_back(world.getCollisions().front()->depth);
+    }
+    EXPECT_EQ(held->depth, heldDepth);
+    EXPECT_EQ(held->bodyA, player);
+    // Pushed on, the player sinks deeper step by step: every record is its own step's.
+    for (std::size_t i = 1; i < depths.size(); ++i)
+        EXPECT_NE(depths[i], depths[i - 1]);
+}
+
 TEST_F(PhysicsStep, SeparatingRecordIsSkippedAndLaterRecordsResolve)
 {
     const auto a = scene.addPlayer({10.f, 0.f});
