@@ -4,7 +4,7 @@
 Usage: tools/benchmark.py [--repetitions N] [--skip-build] [--filter REGEX]
 
 Builds first (tools/build.sh), starts a private Xvfb at 1920x1080x24 when there is no display,
-runs every benchmark N times (default 5) and reports the medians. The targets are ratios within
+runs every benchmark N times (default 9) in a random order and reports the medians. The targets are ratios within
 this one run, so they hold or fail on any machine; the absolute figures are this machine's.
 Needs gnuplot (Debian gnuplot-nox) for the plot.
 """
@@ -49,7 +49,10 @@ def start_xvfb():
 def run(repetitions, name_filter):
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
         path = out.name
+    # Repetitions of all benchmarks run in a random order, so a spell of load from elsewhere on
+    # the machine falls on every benchmark alike instead of on the one that happens to run then.
     command = [BENCH, "--benchmark_repetitions=%d" % repetitions, "--benchmark_display_aggregates_only=true",
+               "--benchmark_enable_random_interleaving=true",
                "--benchmark_out=" + path, "--benchmark_out_format=json"]
     if name_filter:
         command.append("--benchmark_filter=" + name_filter)
@@ -78,8 +81,17 @@ def medians(report):
         middle = len(values) // 2
         return values[middle] if len(values) % 2 else (values[middle - 1] + values[middle]) / 2
 
+    def order(name):
+        """Physics variants, then the frames, then start-up; each by bullet count."""
+        parts = name.split("/")
+        families = ["BM_PhysicsStep/" + p for p in PHYSICS] + ["BM_Frame/" + f for f in FRAMES]
+        family = "/".join(parts[:2])
+        if family in families and len(parts) > 2 and parts[2].isdigit():
+            return (families.index(family), int(parts[2]))
+        return (len(families), 0)
+
     result = {}
-    for name, entries in runs.items():
+    for name, entries in sorted(runs.items(), key=lambda item: order(item[0])):
         counters = {key: median([e[key] for e in entries]) for key in ("contacts", "allocsPerFrame", "allocsMin", "allocsMax") if key in entries[0]}
         result[name] = (median([e["real_time"] for e in entries]), counters)
     return result
@@ -145,11 +157,13 @@ def targets(results):
     for name, value, limit in rows:
         lines.append("| %s | %.4g | %.4g | %s |" % (name, value, limit, "yes" if value <= limit else "**no**"))
     if all("allocsMax" in a for a in allocations):
-        # Fewest and most allocations in any one frame of the run.
-        spans = ["%d to %d" % (a["allocsMin"], a["allocsMax"]) for a in allocations]
-        same = allocations[0]["allocsMax"] == allocations[1]["allocsMax"]
-        lines.append("| allocations in one frame, batched/0 and batched/2000 | %s and %s | the same | %s |"
-                     % (spans[0], spans[1], "yes" if same else "**no**"))
+        # A steady frame is the fewest; a few frames add one-off allocations (a score label
+        # drawing a digit it never drew before), which the means show.
+        spans = ["%.2f (%d to %d)" % (a["allocsPerFrame"], a["allocsMin"], a["allocsMax"]) for a in allocations]
+        same = (allocations[0]["allocsMin"] == allocations[1]["allocsMin"]
+                and round(allocations[0]["allocsPerFrame"], 1) == round(allocations[1]["allocsPerFrame"], 1))
+        lines.append("| allocations per frame, batched/0 and batched/2000: mean (fewest to most) | %s and %s "
+                     "| the same | %s |" % (spans[0], spans[1], "yes" if same else "**no**"))
     return "\n".join(lines)
 
 
@@ -234,21 +248,26 @@ worked out once per class, the local time once per second) and makes its record.
 Because that fixed part is now small, the ratio game/2000 / game/250 measures the per-bullet
 cost almost alone: it is met only below about {fixed_share:.1f} ns per bullet.
 
-A frame's drawing is Xvfb's software renderer: the two full-screen tile layers, the clear and
-the copy to the screen cost the same at any bullet count, and each bullet adds its 256 pixels
-and two triangles to rasterise, whatever the number of draw calls. Batching removes the draw
-calls (one for the 2000 bullets, one per tile layer, instead of one per sprite), not the
-pixels.
-A profile of the batched frame at 2000 bullets puts nearly all its time in llvmpipe's raster
-threads and in Mesa's vertex path on the main thread; the game's own per-bullet work there (the
-sprite update, the corners, the batch) is under 2% of the samples. Frame times move by several
-milliseconds with the machine's load, so the frame ratios are read from a quiet run only.
+A frame's drawing is Xvfb's software renderer (Mesa's llvmpipe): the two full-screen tile
+layers, the clear and the copy to the screen cost the same at any bullet count. The batched
+frame draws each tile layer as one static array and all bullets as one more, and draws a
+layer whose tiles are opaque throughout (the background) without blending, which gives the
+same pixels; the per-sprite frame draws every sprite on its own. What stays is the renderer's
+cost per triangle. Measured by hand with the frame benchmark on 2026-12-21: leaving the 2000
+bullets out of the drawing (but not out of the match) brings batched/2000 down to batched/0,
+so the game's own per-bullet work (physics, updates, the batch) is about 0.2 ms of a frame;
+drawing them as one array adds about 1.7 ms on the main thread in Mesa's vertex and set-up
+path and as much again in its raster threads, about 0.3 µs per triangle; and shrinking every
+bullet to one pixel saves only a third of that. So batched/2000 / batched/0 would need the
+renderer to take about 0.15 µs per triangle, and the per-sprite frame differs from the batched
+one by the draw calls alone. Frame times move by several milliseconds with the machine's load;
+the repetitions run in a random order so that load falls on every benchmark alike.
 """
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--repetitions", type=int, default=9)
     parser.add_argument("--skip-build", action="store_true")
     parser.add_argument("--filter", default="")
     options = parser.parse_args()

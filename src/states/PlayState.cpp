@@ -11,11 +11,23 @@
 #include "states/GameStateManager.hpp"
 #include "states/MenuWidgets.hpp"
 
+#include <charconv>
 #include <string>
 #include <vector>
 
 namespace
 {
+// The number in decimal, written over text in place: sf::String built from a std::string
+// allocates once it is longer than three characters.
+void writeDecimal(sf::String& text, std::int32_t value)
+{
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    text.clear();
+    for (const char* digit = digits; digit != end; ++digit)
+        text += sf::String(static_cast<sf::Uint32>(*digit));
+}
+
 // Heads-up display of the 1920 x 1080 layout: a portrait in each corner, the score beside it
 // on the side that faces the arena.
 const sf::Vector2f screenSize(1920.f, 1080.f);
@@ -150,7 +162,10 @@ void PlayState::update(float)
         const auto score = players[order]->getComponent<ScoreComponent>();
         const auto label = getScoreLabel(order);
         if (score && label)
-            label->setText(std::to_string(score->getScore()));
+        {
+            writeDecimal(scoreText, score->getScore());
+            label->setText(scoreText);
+        }
     }
 }
 

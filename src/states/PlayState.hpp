@@ -5,6 +5,8 @@
 
 #include "states/GameState.hpp"
 
+#include <SFML/System/String.hpp>
+
 #include <cstddef>
 #include <memory>
 
@@ -34,4 +36,7 @@ private:
     std::shared_ptr<gui::Label> bottomRightLabel; // third player
     std::shared_ptr<gui::Label> topLeftLabel;     // first player
     std::shared_ptr<gui::Label> topRightLabel;    // second player
+    // The text written into a label each frame, kept so that writing it allocates nothing:
+    // late in a long session every score changes every frame.
+    sf::String scoreText;
 };

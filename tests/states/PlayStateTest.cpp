@@ -130,6 +130,17 @@ TEST_F(PlayStateDisplay, EachPlayersScoreGoesToItsOwnCorner)
         EXPECT_LT(std::abs(topLeft.x - corners[order].x), 640.f);
         EXPECT_LT(std::abs(topLeft.y - corners[order].y), 360.f);
     }
+
+    // Long scores, then shorter ones over them: each label shows exactly its own number.
+    const std::int32_t rounds[][4] = {{1234567, 2147483647, 0, 1000}, {7, 99, 40, 1001}};
+    for (const auto& scores : rounds)
+    {
+        for (std::size_t order = 0; order < players.size(); ++order)
+            players[order]->getComponent<ScoreComponent>()->setScore(scores[order]);
+        play().update(1.f / 60.f);
+        for (std::size_t order = 0; order < 4; ++order)
+            EXPECT_EQ(labelText(order), std::to_string(scores[order])) << order;
+    }
 }
 
 TEST_F(PlayStateDisplay, ReturnsToTheMainMenuOnceNoPlayerIsActive)
