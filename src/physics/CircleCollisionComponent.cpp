@@ -6,10 +6,7 @@ CircleCollisionComponent::CircleCollisionComponent(bool isTrigger, float radius,
                                                    std::shared_ptr<RigidBodyComponent> rigidBody)
     : CollisionComponent(ColliderShape::Circle, isTrigger, std::move(owner), std::move(rigidBody)), radius(radius)
 {
-    const GameObject& body = bodyOwner();
-    position = body.getPosition();
-    outlineOrigin = body.getOrigin();
-    outlineColour = outlineColor(body.getType());
+    position = bodyOwner().getPosition();
 }
 
 CircleCollisionComponent::~CircleCollisionComponent() = default;
@@ -23,7 +20,7 @@ const sf::CircleShape& CircleCollisionComponent::getOutline() const
     if (!outline)
     {
         outline = std::make_unique<sf::CircleShape>(radius, 40);
-        dressOutline(*outline, outlineOrigin, outlineColour);
+        styleOutline(*outline);
     }
     outline->setPosition(position);
     return *outline;

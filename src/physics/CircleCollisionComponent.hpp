@@ -29,8 +29,5 @@ public:
 private:
     sf::Vector2f position;
     float radius;
-    // The owner's origin and type colour when the collider was made, for the outline.
-    sf::Vector2f outlineOrigin;
-    sf::Color outlineColour;
     mutable std::unique_ptr<sf::CircleShape> outline;
 };

@@ -35,15 +35,10 @@ void CollisionComponent::styleOutline(sf::Shape& outline) const
 {
     const GameObject& body = bodyOwner();
     outline.setPosition(body.getPosition());
-    dressOutline(outline, body.getOrigin(), outlineColor(body.getType()));
-}
-
-void CollisionComponent::dressOutline(sf::Shape& outline, sf::Vector2f origin, sf::Color colour)
-{
-    outline.setOrigin(origin);
+    outline.setOrigin(body.getOrigin());
     outline.setFillColor(sf::Color::Transparent);
     outline.setOutlineThickness(1.f);
-    outline.setOutlineColor(colour);
+    outline.setOutlineColor(outlineColor(body.getType()));
 }
 
 void CollisionComponent::place(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f value) const

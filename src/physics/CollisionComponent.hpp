@@ -48,8 +48,6 @@ protected:
     const GameObject& bodyOwner() const;
     // Puts an overlay outline on the owner, hollow, one pixel wide, coloured by the owner's type.
     void styleOutline(sf::Shape& outline) const;
-    // The look of an outline: hollow, one pixel wide, with the given origin and colour.
-    static void dressOutline(sf::Shape& outline, sf::Vector2f origin, sf::Color colour);
     // Both shapes keep their point and their outline together.
     void place(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f value) const;
     static void shift(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f delta);
