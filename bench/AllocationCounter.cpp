@@ -1,7 +1,7 @@
 #include "AllocationCounter.hpp"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 

@@ -28,7 +28,7 @@ constexpr float bulletRadius = 8.f;
 constexpr float bulletMass = 1.f;
 constexpr float bulletForce = 1000.f; // the bullets' flight force, as the game fires them
 constexpr float blockerMass = 1e30f;
-constexpr float damping = 0.95f;      // velocity kept per step
+constexpr float damping = 0.95f; // velocity kept per step
 // Bullets leave one side and come back on the other, every wrapInterval steps, so the crowd
 // stays on the arena however long a benchmark runs.
 constexpr int wrapInterval = 64;

@@ -3,8 +3,8 @@
 #include "AllocationCounter.hpp"
 #include "BenchScene.hpp"
 
-#include "core/Game.hpp"
-#include "core/GuiManager.hpp"
+#include "app/Game.hpp"
+#include "app/GuiManager.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
@@ -68,7 +68,8 @@ public:
         text << defaults.rdbuf();
         std::string settings = text.str();
         const std::pair<const char*, const char*> values[] = {
-            {"width", "1920"}, {"height", "1080"}, {"fps", "0"}, {"fullscreen", "FALSE"}, {"players", "4"}, {"volume", "0"},
+            {"width", "1920"},       {"height", "1080"}, {"fps", "0"},
+            {"fullscreen", "FALSE"}, {"players", "4"},   {"volume", "0"},
         };
         for (const auto& [key, value] : values)
             settings = std::regex_replace(settings, std::regex(std::string("\\n") + key + " = [^\\n]*"),
@@ -272,8 +273,8 @@ void runMatchFrames(benchmark::State& state, DrawMode mode)
     }
     if (!m.inPlay() || m.activePlayers() != 4)
         state.SkipWithError("the match did not keep its four players");
-    state.counters["allocsPerFrame"] =
-        benchmark::Counter(static_cast<double>(allocations), benchmark::Counter::kAvgIterations);
+    state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(allocations),
+                                                          benchmark::Counter::kAvgIterations);
     state.counters["allocsMin"] = static_cast<double>(fewest);
     state.counters["allocsMax"] = static_cast<double>(most);
     RenderManager::getInstance().drawMode = DrawMode::Batched;

@@ -2,7 +2,7 @@
 // the game against, the game's own step, and a Box2D 2.4 world built to match.
 #include "BenchScene.hpp"
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/AllPairsReference.hpp"
 #include "physics/CollisionComponent.hpp"
@@ -237,6 +237,9 @@ void BM_PhysicsStepBox2d(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_PhysicsStepReference)->Name("BM_PhysicsStep/reference")->Apply(addBulletCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepReference)
+    ->Name("BM_PhysicsStep/reference")
+    ->Apply(addBulletCounts)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepGame)->Name("BM_PhysicsStep/game")->Apply(addBulletCounts)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepBox2d)->Name("BM_PhysicsStep/box2d")->Apply(addBulletCounts)->Unit(benchmark::kMicrosecond);

@@ -12,6 +12,7 @@ packages=(
   xvfb xdotool imagemagick x11-utils
   fonts-dejavu-core tiled zstd
   libbox2d-dev gnuplot-nox
+  clang-format-14 graphviz
 )
 
 missing=()

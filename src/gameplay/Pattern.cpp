@@ -1,6 +1,6 @@
 #include "gameplay/Pattern.hpp"
 
-#include "physics/Vector.hpp"
+#include "base/Vector.hpp"
 
 #include <cmath>
 
@@ -75,8 +75,8 @@ sf::Vector2f turn(sf::Vector2f d, float degrees)
     return {d.x * c - d.y * s, d.y * c + d.x * s};
 }
 
-Volley volleyDirections(Pattern pattern, sf::Vector2f facing, float patternTimer, float patternDuration, float fullAngle,
-                        int randomValue, sf::Vector2f toTarget)
+Volley volleyDirections(Pattern pattern, sf::Vector2f facing, float patternTimer, float patternDuration,
+                        float fullAngle, int randomValue, sf::Vector2f toTarget)
 {
     const float halfAngle = fullAngle * 0.5f;
     const float sweep = fullAngle * patternTimer / patternDuration - halfAngle;

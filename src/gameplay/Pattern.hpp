@@ -43,5 +43,5 @@ struct Volley
 // Directions of one volley, in firing order. patternTimer and patternDuration are the time into
 // the pattern and its length; randomValue is a fresh rand() (used by Random only); toTarget
 // points from the bullet to the aimed-at player (used by Aiming only).
-Volley volleyDirections(Pattern pattern, sf::Vector2f facing, float patternTimer, float patternDuration, float fullAngle,
-                        int randomValue, sf::Vector2f toTarget);
+Volley volleyDirections(Pattern pattern, sf::Vector2f facing, float patternTimer, float patternDuration,
+                        float fullAngle, int randomValue, sf::Vector2f toTarget);

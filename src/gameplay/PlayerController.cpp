@@ -1,12 +1,11 @@
 #include "gameplay/PlayerController.hpp"
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
+#include "base/Vector.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "physics/Vector.hpp"
 #include "settings/SettingsManager.hpp"
-#include "states/GameStateManager.hpp"
 
 #include <cmath>
 
@@ -15,16 +14,16 @@ namespace
 constexpr float dashImpulse = 30000.f;
 constexpr std::int32_t playerSlots = 4;
 constexpr std::int32_t switchStateKey = 57; // Space
-constexpr std::int32_t closeGameKey = 36; // Escape
+constexpr std::int32_t closeGameKey = 36;   // Escape
 const char* const keyboardActions[] = {"up", "left", "down", "right", "deflect", "dash"};
 
 std::string playerNumber(std::int32_t playerIndex) { return std::to_string(playerIndex + 1); }
 } // namespace
 
 PlayerController::PlayerController(std::shared_ptr<GameObject> owner, std::int32_t playerIndex, sf::Vector2f direction,
-                                   float speed)
+                                   float speed, MatchRunning matchRunning)
     : ControllerComponent(std::move(owner), direction, speed), playerIndex(playerIndex),
-      inputManager(&InputManager::getInstance()), stateManager(&GameStateManager::getInstance())
+      inputManager(&InputManager::getInstance()), matchRunning(std::move(matchRunning))
 {
 }
 
@@ -59,6 +58,12 @@ bool PlayerController::init()
     else
         bindKeyboard("player" + playerNumber(playerIndex));
     return true;
+}
+
+void PlayerController::reset()
+{
+    setDirection({0.f, 0.f});
+    init();
 }
 
 void PlayerController::bindGamepad()
@@ -161,7 +166,7 @@ void PlayerController::onStickMoved(Joystick stick, sf::Vector2f position)
         direction = position;
 }
 
-bool PlayerController::inPlay() const { return stateManager->getCurrentStateName() == "PlayState"; }
+bool PlayerController::inPlay() const { return !matchRunning || matchRunning(); }
 
 bool PlayerController::isActionKey(const std::string& action, std::int32_t key) const
 {

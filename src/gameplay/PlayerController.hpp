@@ -1,23 +1,28 @@
 // Behaviour of a player character: binds the player's keys or gamepad, turns input into a
 // movement direction and dashes, pushes the rigid body and turns the character to face its way.
-// Movement and dashes act only while the play state is current. Depends on input and settings.
+// Movement and dashes act only while a match runs, which the layer that runs matches tells it.
+// Depends on input and settings.
 #pragma once
 
+#include "gameplay/ControllerComponent.hpp"
 #include "input/InputCallbacks.hpp"
 #include "input/InputReceiver.hpp"
-#include "objects/ControllerComponent.hpp"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 
 class InputDispatcher;
-class StateMachine;
+
+// Whether a match is running now; an empty one means always.
+using MatchRunning = std::function<bool()>;
 
 class PlayerController : public ControllerComponent, public InputReceiver
 {
 public:
-    PlayerController(std::shared_ptr<GameObject> owner, std::int32_t playerIndex, sf::Vector2f direction, float speed);
+    PlayerController(std::shared_ptr<GameObject> owner, std::int32_t playerIndex, sf::Vector2f direction, float speed,
+                     MatchRunning matchRunning = {});
     ~PlayerController() override;
 
     // Binds the player's input afresh; the play state clears every binding before each match.
@@ -25,6 +30,8 @@ public:
     // its resetBindings, so the controller must outlive them.
     bool init() override;
     void update(float deltaTime) override;
+    // Standing still, bound afresh.
+    void reset() override;
 
     void onKeyPressed(std::int32_t key);
     void onKeyHeld(std::int32_t key);
@@ -53,7 +60,7 @@ private:
     bool dashing = false;
     float dashDuration = 0.25f;
     InputDispatcher* inputManager;
-    StateMachine* stateManager;
+    MatchRunning matchRunning;
     std::unordered_map<std::string, std::int32_t> actionKeys;
     KeyCallback keyPressed;
     KeyCallback keyReleased;

@@ -1,8 +1,8 @@
 #include "gameplay/ProjectileController.hpp"
 
+#include "base/Vector.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "physics/Vector.hpp"
 
 ProjectileController::ProjectileController(std::shared_ptr<GameObject> owner, sf::Vector2f direction, float speed,
                                            sf::Vector2f areaSize)

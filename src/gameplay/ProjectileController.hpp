@@ -2,7 +2,7 @@
 // direction, retired (made inactive) once it has left the play area by more than a margin.
 #pragma once
 
-#include "objects/ControllerComponent.hpp"
+#include "gameplay/ControllerComponent.hpp"
 
 class ProjectileController : public ControllerComponent
 {

@@ -14,6 +14,8 @@ public:
     ~ScoreComponent() override;
 
     void update(float deltaTime) override;
+    // A new match starts from no points.
+    void reset() override { score = 0; }
 
     std::int32_t getScore() const { return score; }
     void setScore(std::int32_t value) { score = value; }

@@ -1,11 +1,11 @@
 #include "gameplay/SpawnerController.hpp"
 
+#include "base/Vector.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "physics/Vector.hpp"
 
 #include <cstdlib>
 
@@ -99,7 +99,8 @@ void SpawnerController::fireVolley()
         const sf::Vector2f bulletCentreOffset = centreOf(*bullets[0]) - bullets[0]->getPosition();
         toTarget = centreOf(*target) - (origin + bulletCentreOffset);
     }
-    const Volley volley = volleyDirections(pattern, direction, patternTimer, patternDuration, fullAngle, randomValue, toTarget);
+    const Volley volley = volleyDirections(pattern, direction, patternTimer, patternDuration, fullAngle, randomValue,
+                                           toTarget);
 
     for (std::size_t i = 0; i < volley.count; ++i)
     {

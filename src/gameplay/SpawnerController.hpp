@@ -4,8 +4,8 @@
 // repeats; the registry and the random source can be handed in for tests.
 #pragma once
 
+#include "gameplay/ControllerComponent.hpp"
 #include "gameplay/Pattern.hpp"
-#include "objects/ControllerComponent.hpp"
 
 #include <functional>
 

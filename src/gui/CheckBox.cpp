@@ -70,7 +70,8 @@ void CheckBox::draw(sf::RenderTarget& target, sf::RenderStates states) const
         drawing::drawTexture(target, states, inner, texture);
     else if (checked)
         drawing::fillRect(target, states,
-                          {inner.left + inner.width / 4.f, inner.top + inner.height / 4.f, inner.width / 2.f, inner.height / 2.f},
+                          {inner.left + inner.width / 4.f, inner.top + inner.height / 4.f, inner.width / 2.f,
+                           inner.height / 2.f},
                           checkMarkColor);
     drawing::drawBorders(target, states, size, borders, color("BorderColor", defaultBorderColor));
 }

@@ -1,6 +1,6 @@
 #include "gui/Container.hpp"
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 #include "gui/Widget.hpp"
 
 #include <SFML/Graphics/RenderStates.hpp>

@@ -61,8 +61,7 @@ void drawTexture(sf::RenderTarget& target, sf::RenderStates states, const sf::Fl
         return;
     const sf::Vector2u imageSize = texture->getImageSize();
     sf::Vertex quad[4];
-    setQuad(quad, rect, sf::Color::White,
-            {0.f, 0.f, static_cast<float>(imageSize.x), static_cast<float>(imageSize.y)});
+    setQuad(quad, rect, sf::Color::White, {0.f, 0.f, static_cast<float>(imageSize.x), static_cast<float>(imageSize.y)});
     states.texture = texture->getData().get();
     target.draw(quad, 4, sf::Quads, states);
 }

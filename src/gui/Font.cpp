@@ -1,6 +1,6 @@
 #include "gui/Font.hpp"
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 
 #include <SFML/Graphics/Font.hpp>
 

@@ -20,16 +20,14 @@ sf::Vector2f Gui::getInnerSize() const { return target ? target->getView().getSi
 
 sf::Vector2f Gui::toGuiCoordinates(int x, int y) const
 {
-    return target ? target->mapPixelToCoords({x, y})
-                  : sf::Vector2f(static_cast<float>(x), static_cast<float>(y));
+    return target ? target->mapPixelToCoords({x, y}) : sf::Vector2f(static_cast<float>(x), static_cast<float>(y));
 }
 
 bool Gui::handleEvent(const sf::Event& event)
 {
     switch (event.type)
     {
-    case sf::Event::MouseMoved:
-        return processMouseMove(toGuiCoordinates(event.mouseMove.x, event.mouseMove.y));
+    case sf::Event::MouseMoved: return processMouseMove(toGuiCoordinates(event.mouseMove.x, event.mouseMove.y));
     case sf::Event::MouseButtonPressed:
     case sf::Event::MouseButtonReleased:
     {
@@ -49,11 +47,8 @@ bool Gui::handleEvent(const sf::Event& event)
         processMouseMove(position);
         return processMouseWheel(event.mouseWheelScroll.delta, position);
     }
-    case sf::Event::MouseLeft:
-        processMouseLeft();
-        return false;
-    default:
-        return false;
+    case sf::Event::MouseLeft: processMouseLeft(); return false;
+    default: return false;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "gui/Layout.hpp"
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 
 #include <cctype>
 #include <locale>
@@ -68,17 +68,13 @@ float Layout::apply(Operation operation, float left, float right)
 {
     switch (operation)
     {
-    case Operation::Add:
-        return left + right;
-    case Operation::Subtract:
-        return left - right;
-    case Operation::Multiply:
-        return left * right;
+    case Operation::Add: return left + right;
+    case Operation::Subtract: return left - right;
+    case Operation::Multiply: return left * right;
     case Operation::Divide:
         // A zero divisor would send widgets to infinity; read it as 0 instead.
         return right == 0.f ? 0.f : left / right;
-    default:
-        return 0.f;
+    default: return 0.f;
     }
 }
 
@@ -102,10 +98,22 @@ Layout Layout::combine(Operation operation, const Layout& left, const Layout& ri
     return result;
 }
 
-Layout operator+(const Layout& left, const Layout& right) { return Layout::combine(Layout::Operation::Add, left, right); }
-Layout operator-(const Layout& left, const Layout& right) { return Layout::combine(Layout::Operation::Subtract, left, right); }
-Layout operator*(const Layout& left, const Layout& right) { return Layout::combine(Layout::Operation::Multiply, left, right); }
-Layout operator/(const Layout& left, const Layout& right) { return Layout::combine(Layout::Operation::Divide, left, right); }
+Layout operator+(const Layout& left, const Layout& right)
+{
+    return Layout::combine(Layout::Operation::Add, left, right);
+}
+Layout operator-(const Layout& left, const Layout& right)
+{
+    return Layout::combine(Layout::Operation::Subtract, left, right);
+}
+Layout operator*(const Layout& left, const Layout& right)
+{
+    return Layout::combine(Layout::Operation::Multiply, left, right);
+}
+Layout operator/(const Layout& left, const Layout& right)
+{
+    return Layout::combine(Layout::Operation::Divide, left, right);
+}
 Layout operator-(const Layout& layout) { return Layout(0) - layout; }
 
 Layout2d operator+(const Layout2d& left, const Layout2d& right) { return {left.x + right.x, left.y + right.y}; }

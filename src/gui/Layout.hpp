@@ -63,7 +63,10 @@ struct Layout2d
     Layout2d(Layout x, Layout y) : x(std::move(x)), y(std::move(y)) {}
     Layout2d(sf::Vector2f vector) : x(vector.x), y(vector.y) {}
 
-    sf::Vector2f evaluate(sf::Vector2f parentSize) const { return {x.evaluate(parentSize.x), y.evaluate(parentSize.y)}; }
+    sf::Vector2f evaluate(sf::Vector2f parentSize) const
+    {
+        return {x.evaluate(parentSize.x), y.evaluate(parentSize.y)};
+    }
 
     Layout x;
     Layout y;

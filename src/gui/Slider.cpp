@@ -22,7 +22,10 @@ Slider::Slider(float minimum, float maximum)
 {
 }
 
-std::shared_ptr<Slider> Slider::create(float minimum, float maximum) { return std::make_shared<Slider>(minimum, maximum); }
+std::shared_ptr<Slider> Slider::create(float minimum, float maximum)
+{
+    return std::make_shared<Slider>(minimum, maximum);
+}
 
 void Slider::setMinimum(float newMinimum)
 {

@@ -1,6 +1,6 @@
 #include "gui/Texture.hpp"
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 
 namespace gui
 {

@@ -13,10 +13,7 @@ void Widget::setPosition(const Layout2d& newPosition) { position = newPosition; 
 
 void Widget::setPosition(Layout x, Layout y) { setPosition(Layout2d(std::move(x), std::move(y))); }
 
-sf::Vector2f Widget::getPosition() const
-{
-    return position.evaluate(parent ? parent->getInnerSize() : sf::Vector2f());
-}
+sf::Vector2f Widget::getPosition() const { return position.evaluate(parent ? parent->getInnerSize() : sf::Vector2f()); }
 
 sf::Vector2f Widget::getAbsolutePosition() const
 {

@@ -2,7 +2,7 @@
 // since the previous frame, and the callables that receive keys, buttons and stick positions.
 #pragma once
 
-#include "input/KeyNames.hpp"
+#include "base/KeyNames.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -11,10 +11,10 @@
 
 enum class InputEvent : std::int32_t
 {
-    Pressed = 0, // down now, up at the previous update
+    Pressed = 0,  // down now, up at the previous update
     Released = 1, // up now, down at the previous update
-    Held = 2, // down now and at the previous update
-    NotHeld = 3 // up now and at the previous update
+    Held = 2,     // down now and at the previous update
+    NotHeld = 3   // up now and at the previous update
 };
 
 using KeyCallback = std::function<void(std::int32_t key)>;

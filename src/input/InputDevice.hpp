@@ -2,7 +2,7 @@
 // of the keyboard and the gamepads each frame. The game answers them with SFML; tests script them.
 #pragma once
 
-#include "input/KeyNames.hpp"
+#include "base/KeyNames.hpp"
 
 #include <SFML/Window/Joystick.hpp>
 

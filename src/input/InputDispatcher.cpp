@@ -1,6 +1,6 @@
 #include "input/InputDispatcher.hpp"
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 #include "input/InputDevice.hpp"
 #include "input/InputReceiver.hpp"
 #include "objects/GameObject.hpp"

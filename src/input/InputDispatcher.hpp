@@ -40,6 +40,8 @@ public:
     void resetBindings();
 
     void setDevice(InputDevice& value) { device = &value; }
+    // What Escape does; an empty one does nothing.
+    void setCloseWindow(std::function<void()> value) { closeWindow = std::move(value); }
     InputDevice& getDevice() const { return *device; }
 
 private:
@@ -75,5 +77,5 @@ private:
     Actions<ButtonCallback> buttonActions;
 
     std::vector<std::int32_t> activePlayers; // this frame's, refilled by update
-    std::uint64_t revision = 0; // bumped by every change to the bindings
+    std::uint64_t revision = 0;              // bumped by every change to the bindings
 };

@@ -1,10 +1,8 @@
 #include "input/InputManager.hpp"
 
-#include "core/Debug.hpp"
-#include "core/Game.hpp"
+#include "base/Debug.hpp"
 #include "input/SfmlInputDevice.hpp"
 #include "objects/GameObjectManager.hpp"
-#include "states/GameStateManager.hpp"
 
 namespace
 {
@@ -13,16 +11,10 @@ InputDevice& sfmlDevice()
     static SfmlInputDevice device;
     return device;
 }
-
-void closeGameWindow()
-{
-    // No game yet (tests, early start-up): nothing to close.
-    if (Game* game = GameStateManager::getInstance().game)
-        game->getWindow().close();
-}
 } // namespace
 
-InputManager::InputManager() : InputDispatcher(sfmlDevice(), GameObjectManager::getInstance(), closeGameWindow)
+// No window to close until the application hands in how (tests, early start-up).
+InputManager::InputManager() : InputDispatcher(sfmlDevice(), GameObjectManager::getInstance(), {})
 {
     Debug::log<InputManager>("Constructed", Info);
 }

@@ -1,5 +1,5 @@
-// The game's one InputDispatcher: polls the real keyboard and gamepads, finds the players in the
-// GameObjectManager, and closes the window of the Game that the GameStateManager runs.
+// The game's one InputDispatcher: polls the real keyboard and gamepads and finds the players in
+// the GameObjectManager; the application hands it the closing of its window.
 #pragma once
 
 #include "input/InputDispatcher.hpp"

@@ -15,6 +15,9 @@ public:
 
     virtual bool init();
     virtual void update(float deltaTime);
+    // Puts this component's own state back to how a match starts; the owner is already back
+    // at its spawn position and active. Most components keep nothing that a match changes.
+    virtual void reset() {}
     // Drops what this component shares with other components, so that emptying the owner's
     // component list frees them all; a body and its colliders hold each other.
     virtual void release() {}

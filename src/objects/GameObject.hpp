@@ -30,7 +30,8 @@ public:
     }
 
     void setActive(bool value) { active = value; }
-    // Back to the spawn state a match starts from.
+    // Back to the spawn state a match starts from: active, at the spawn position, unturned, and
+    // every component reset in list order.
     void reset();
     // Releases the components; shut-down calls it to break the object-component cycles.
     void clearComponents();

@@ -1,48 +1,6 @@
 #include "objects/GameObjectManager.hpp"
 
-#include "core/Debug.hpp"
-#include "objects/GameObject.hpp"
-#include "objects/ObjectType.hpp"
-
-GameObjectRegistry::~GameObjectRegistry()
-{
-    for (const auto& object : gameObjects)
-        object->clearComponents();
-}
-
-void GameObjectRegistry::addGameObject(std::shared_ptr<GameObject> object)
-{
-    gameObjects.push_back(object);
-    if (object->getType() & Player)
-        players.push_back(object);
-    else if (object->getType() & Bullet)
-        bullets.push_back(object);
-}
-
-std::shared_ptr<GameObject> GameObjectRegistry::getGameObject(std::string name) const
-{
-    for (const auto& object : gameObjects)
-        if (object->getName() == name)
-            return object;
-    return nullptr;
-}
-
-std::shared_ptr<GameObject> GameObjectRegistry::getNextBullet()
-{
-    if (bullets.empty())
-        return nullptr;
-    const std::uint32_t index = nextBullet < bullets.size() ? nextBullet : 0;
-    nextBullet = index + 1;
-    return bullets[index];
-}
-
-void GameObjectRegistry::clear()
-{
-    gameObjects.clear();
-    players.clear();
-    bullets.clear();
-    nextBullet = 0;
-}
+#include "base/Debug.hpp"
 
 GameObjectManager::GameObjectManager() { Debug::log<GameObjectManager>("Constructed", Info); }
 

@@ -1,43 +1,7 @@
-// Registry of every game object for the whole run: players and bullets filed in lists of
-// their own, look-up by name, and the bullet pool handed out in rotation.
+// The game's one object registry, reached through getInstance.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
-
-class GameObject;
-
-// The registry itself, constructible by tests; the game reaches its one instance through
-// GameObjectManager::getInstance.
-class GameObjectRegistry
-{
-public:
-    GameObjectRegistry() = default;
-    // Breaks the object-component cycles of every object still registered, so a registry that
-    // never saw a shut-down (a test's, or the game's after a failed start-up) frees its objects.
-    ~GameObjectRegistry();
-    GameObjectRegistry(const GameObjectRegistry&) = delete;
-    GameObjectRegistry& operator=(const GameObjectRegistry&) = delete;
-
-    void addGameObject(std::shared_ptr<GameObject> object);
-    std::shared_ptr<GameObject> getGameObject(std::string name) const;
-    std::vector<std::shared_ptr<GameObject>> getPlayers() const { return players; }
-    // Next bullet of the pool, whether or not it is still flying.
-    std::shared_ptr<GameObject> getNextBullet();
-
-    const std::vector<std::shared_ptr<GameObject>>& getGameObjects() const { return gameObjects; }
-    const std::vector<std::shared_ptr<GameObject>>& getBullets() const { return bullets; }
-    // Forgets every object; tests use it to start from an empty registry.
-    void clear();
-
-private:
-    std::vector<std::shared_ptr<GameObject>> gameObjects;
-    std::vector<std::shared_ptr<GameObject>> players;
-    std::vector<std::shared_ptr<GameObject>> bullets;
-    std::uint32_t nextBullet = 0;
-};
+#include "objects/GameObjectRegistry.hpp"
 
 class GameObjectManager : public GameObjectRegistry
 {

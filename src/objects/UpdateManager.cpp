@@ -1,6 +1,6 @@
 #include "objects/UpdateManager.hpp"
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 #include "objects/GameObject.hpp"
 
 UpdateManager::UpdateManager()

@@ -11,7 +11,7 @@ CircleCollisionComponent::CircleCollisionComponent(bool isTrigger, float radius,
 
 CircleCollisionComponent::~CircleCollisionComponent() = default;
 
-void CircleCollisionComponent::setPosition(sf::Vector2f value) { position = value + offset; }
+void CircleCollisionComponent::setPosition(sf::Vector2f value) { position = value; }
 
 void CircleCollisionComponent::move(sf::Vector2f delta) { position += delta; }
 

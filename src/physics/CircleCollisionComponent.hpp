@@ -2,7 +2,6 @@
 // the circle's centre is position + (radius, radius).
 #pragma once
 
-#include "physics/Circle.hpp"
 #include "physics/CollisionComponent.hpp"
 
 #include <SFML/Graphics/CircleShape.hpp>
@@ -19,7 +18,6 @@ public:
 
     sf::Vector2f getPosition() const { return position; }
     float getRadius() const { return radius; }
-    Circle getCircle() const { return {position, radius}; }
     // The outline sits on the circle's position; it is brought there when asked for, because
     // the physics moves every circle every step and the outline is seldom drawn. It is built on
     // first use too: its vertices are ten times the size of the collider, and the bullet pool

@@ -43,8 +43,8 @@ void CollisionComponent::styleOutline(sf::Shape& outline) const
 
 void CollisionComponent::place(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f value) const
 {
-    position = value + offset;
-    outline.setPosition(value + offset);
+    position = value;
+    outline.setPosition(value);
 }
 
 void CollisionComponent::shift(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f delta)

@@ -26,7 +26,8 @@ enum class ColliderShape : std::uint8_t
 class CollisionComponent : public Component
 {
 public:
-    CollisionComponent(bool isTrigger, std::shared_ptr<GameObject> owner, std::shared_ptr<RigidBodyComponent> rigidBody);
+    CollisionComponent(bool isTrigger, std::shared_ptr<GameObject> owner,
+                       std::shared_ptr<RigidBodyComponent> rigidBody);
     ~CollisionComponent() override;
 
     virtual void setPosition(sf::Vector2f position) = 0;
@@ -35,7 +36,6 @@ public:
     bool getIsTrigger() const { return isTrigger; }
     ColliderShape getShape() const { return shape; }
     const std::shared_ptr<RigidBodyComponent>& getRigidBody() const { return rigidBody; }
-    sf::Vector2f getOffset() const { return offset; }
 
     // Overlay colour: green for players, red for the unused 0x8 flag, yellow otherwise.
     static sf::Color outlineColor(std::uint32_t ownerType);
@@ -53,7 +53,6 @@ protected:
     static void shift(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f delta);
 
     std::shared_ptr<RigidBodyComponent> rigidBody;
-    sf::Vector2f offset;
     bool isTrigger;
 
 private:

@@ -9,6 +9,7 @@
 #include <vector>
 
 class CollisionComponent;
+class ContactReaction;
 
 class RigidBodyComponent : public Component
 {
@@ -18,9 +19,15 @@ public:
 
     // Keeps the colliders on the owner however it was moved.
     void update(float deltaTime) override;
-    // The game's reaction to a contact found by the physics step.
+    // Logs the contact found by the physics step and hands it to the contact reaction.
     void onCollision(RigidBodyComponent& other);
+    // At rest on the owner's spawn position, with no force or impulse left.
+    void reset() override;
     void release() override { colliders.clear(); }
+
+    // The reaction is not owned and must outlive the body; without one a contact is only logged.
+    void setContactReaction(const ContactReaction* reaction) { contactReaction = reaction; }
+    const ContactReaction* getContactReaction() const { return contactReaction; }
 
     std::vector<sf::Vector2f> forces;   // act every step until reset
     std::vector<sf::Vector2f> impulses; // act in the next step only
@@ -31,4 +38,7 @@ public:
     float bounciness;
     float mass;
     float inverseMass;
+
+private:
+    const ContactReaction* contactReaction = nullptr;
 };

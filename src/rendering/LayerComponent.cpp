@@ -2,8 +2,8 @@
 
 #include "rendering/SpriteBatch.hpp"
 
-#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -47,7 +47,8 @@ void LayerComponent::drawBatched(sf::RenderTarget& target, SpriteBatch& batch)
         {
             if (run.cover == Cover::Unknown)
                 run.cover = coverOf(run);
-            drawTriangles(target, run.vertices, run.texture, run.cover == Cover::Opaque ? sf::BlendNone : sf::BlendAlpha);
+            drawTriangles(target, run.vertices, run.texture,
+                          run.cover == Cover::Opaque ? sf::BlendNone : sf::BlendAlpha);
         }
     }
 }
@@ -58,5 +59,5 @@ LayerComponent::Cover LayerComponent::coverOf(const Run& run)
     if (!run.texture || run.texture->isRepeated())
         return Cover::Translucent;
     return trianglesAreOpaque(run.vertices, run.texture->copyToImage(), run.texture->isSmooth()) ? Cover::Opaque
-                                                                                                  : Cover::Translucent;
+                                                                                                 : Cover::Translucent;
 }

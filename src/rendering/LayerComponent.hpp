@@ -23,7 +23,8 @@ class LayerComponent : public RenderComponent
 public:
     // The tile sprites are shared with whoever built them; the layer only draws them. They are
     // read once here: a tile moved or re-textured later keeps its old place in the runs.
-    LayerComponent(std::int32_t layer, std::shared_ptr<GameObject> owner, std::vector<std::shared_ptr<sf::Drawable>> tiles);
+    LayerComponent(std::int32_t layer, std::shared_ptr<GameObject> owner,
+                   std::vector<std::shared_ptr<sf::Drawable>> tiles);
     ~LayerComponent() override;
 
     // Every tile on its own.

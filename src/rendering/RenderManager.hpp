@@ -1,51 +1,7 @@
-// Keeps every render component sorted by layer so a frame is drawn in one pass, and the
-// rigid bodies whose colliders the debug overlay outlines. A frame is drawn batched: runs of
-// sprites that share a texture go out as one draw call each, and tile layers as their prebuilt
-// runs. Drawing every sprite on its own stays available, for comparison; both fill the same pixels.
+// The game's one draw list, reached through getInstance.
 #pragma once
 
-#include "rendering/SpriteBatch.hpp"
-
-#include <memory>
-#include <vector>
-
-namespace sf
-{
-class RenderTarget;
-}
-
-class RenderComponent;
-class RigidBodyComponent;
-
-enum class DrawMode
-{
-    Batched,
-    PerSprite
-};
-
-class DrawList
-{
-public:
-    // Inserted after the last component of an equal or lower layer, so the list stays sorted.
-    void addRenderComponent(std::shared_ptr<RenderComponent> component);
-    void addRigidBody(std::shared_ptr<RigidBodyComponent> body) { rigidBodies.push_back(std::move(body)); }
-
-    // Draws the components of active owners in layer order, then the overlay when it is on.
-    void draw(sf::RenderTarget& target);
-    void drawColliders(const RigidBodyComponent& body, sf::RenderTarget& target) const;
-
-    const std::vector<std::shared_ptr<RenderComponent>>& getRenderComponents() const { return renderComponents; }
-    const std::vector<std::shared_ptr<RigidBodyComponent>>& getRigidBodies() const { return rigidBodies; }
-    void clear();
-
-    bool showColliders = false;
-    DrawMode drawMode = DrawMode::Batched;
-
-private:
-    SpriteBatch batch;
-    std::vector<std::shared_ptr<RenderComponent>> renderComponents;
-    std::vector<std::shared_ptr<RigidBodyComponent>> rigidBodies;
-};
+#include "rendering/DrawList.hpp"
 
 class RenderManager : public DrawList
 {

@@ -32,6 +32,12 @@ void SpriteComponent::update(float)
     sprite->setRotation(owner->getRotation());
 }
 
+void SpriteComponent::reset()
+{
+    if (sprite)
+        sprite->setPosition(owner->getSpawnPosition());
+}
+
 void SpriteComponent::draw(sf::RenderTarget& target)
 {
     if (sprite)

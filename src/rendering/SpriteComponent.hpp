@@ -20,6 +20,8 @@ public:
     sf::Vector2f getHalfSize() const { return halfSize; }
 
     void update(float deltaTime) override;
+    // The sprite back on the owner's spawn position, before the first update moves it there.
+    void reset() override;
     void draw(sf::RenderTarget& target) override;
     void drawBatched(sf::RenderTarget& target, SpriteBatch& batch) override;
 

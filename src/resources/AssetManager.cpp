@@ -1,13 +1,8 @@
 #include "resources/AssetManager.hpp"
 
-#include "core/Debug.hpp"
-#include "objects/GameObjectManager.hpp"
-#include "objects/UpdateManager.hpp"
-#include "physics/PhysicsManager.hpp"
-#include "rendering/RenderManager.hpp"
-#include "settings/SettingsManager.hpp"
+#include "base/Debug.hpp"
 
-AssetManager::AssetManager() : AssetStore("../assets/", {}, {}) { Debug::log<AssetManager>("Constructed", Info); }
+AssetManager::AssetManager() : AssetStore("../assets/") { Debug::log<AssetManager>("Constructed", Info); }
 
 AssetManager& AssetManager::getInstance()
 {
@@ -19,10 +14,5 @@ bool AssetManager::init(Game* value)
 {
     Debug::log<AssetManager>("Initializing", Info);
     game = value;
-    // Fetched here rather than at construction, so the managers exist in start-up's order.
-    targets = {&GameObjectManager::getInstance(), &PhysicsManager::getInstance(), &RenderManager::getInstance(),
-               &UpdateManager::getInstance()};
-    SettingsManager& settingsManager = SettingsManager::getInstance();
-    settings = {settingsManager.playerCount, settingsManager.getVolume()};
     return loadAssets();
 }

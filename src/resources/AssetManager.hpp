@@ -1,9 +1,10 @@
-// The game's one asset registry: an AssetStore over "../assets/" whose start-up load runs
-// into the manager singletons with the loaded settings.
+// The game's one asset registry: an AssetStore over "../assets/". The application hands it the
+// world builder before its start-up load.
 #pragma once
 
 #include "resources/AssetStore.hpp"
 
+// Only named: the registry keeps the application's pointer and never uses it.
 class Game;
 
 class AssetManager : public AssetStore

@@ -1,17 +1,10 @@
-// The start-up load: the fixed table of images and music, the bullet pool, the full-screen
-// pictures and the jukebox. Level loading is in LevelLoading.cpp.
+// The start-up load: the fixed table of images and music, handed to the world builder for the
+// bullet pool, the full-screen pictures and the jukebox. Map loading is in MapLoading.cpp.
 #include "resources/AssetStore.hpp"
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 #include "gui/Texture.hpp"
-#include "objects/GameObject.hpp"
-#include "objects/GameObjectFactory.hpp"
-#include "objects/GameObjectManager.hpp"
-#include "objects/ObjectType.hpp"
-#include "objects/UpdateManager.hpp"
-#include "rendering/RenderManager.hpp"
-#include "rendering/SpriteComponent.hpp"
-#include "resources/AudioComponent.hpp"
+#include "resources/WorldBuilder.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/Sprite.hpp>
@@ -73,12 +66,10 @@ constexpr AssetFile musicTracks[] = {
 constexpr const char* jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 
 constexpr const char* arenaMap = "topdowntest01.tmx";
-constexpr int bulletPoolSize = 2000;
-const sf::Vector2f viewSize(1920.f, 1080.f);
 } // namespace
 
-AssetStore::AssetStore(std::string root, AssetTargets targets, AssetSettings settings)
-    : targets(targets), settings(settings), assetRoot(std::move(root)), mapFolder(assetRoot + "Maps/")
+AssetStore::AssetStore(std::string root, WorldBuilder* builder)
+    : builder(builder), assetRoot(std::move(root)), mapFolder(assetRoot + "Maps/")
 {
 }
 
@@ -86,9 +77,7 @@ AssetStore::~AssetStore() = default;
 
 bool AssetStore::loadAssets()
 {
-    GameObjectFactory factory(targets.gameObjectManager, targets.physicsManager, targets.renderManager,
-                              targets.updateManager);
-    loadBulletPool(factory);
+    loadBulletPool();
     loadScreens();
     loadGuiTextures();
     loadMusic();
@@ -126,14 +115,12 @@ void AssetStore::storeTexture(const std::string& key, std::shared_ptr<sf::Textur
     entry = std::move(texture);
 }
 
-void AssetStore::loadBulletPool(GameObjectFactory& factory)
+void AssetStore::loadBulletPool()
 {
     loadImage(bulletImage.key, assetRoot + bulletImage.file);
     const sf::Vector2u size = textures[bulletImage.key]->getSize();
-    const sf::Vector2f bulletSize(static_cast<float>(size.x), static_cast<float>(size.y));
-    const auto& sprite = sprites[bulletImage.key];
-    for (int bullet = 0; bullet < bulletPoolSize; ++bullet)
-        factory.createBullet(bulletSize, viewSize, std::make_shared<sf::Sprite>(*sprite));
+    if (builder)
+        builder->buildBulletPool(*sprites[bulletImage.key], {static_cast<float>(size.x), static_cast<float>(size.y)});
 }
 
 void AssetStore::loadScreens()
@@ -141,21 +128,8 @@ void AssetStore::loadScreens()
     for (const auto& screen : screenImages)
     {
         loadImage(screen.key, assetRoot + screen.file);
-        const auto& sprite = sprites[screen.key];
-        // Only the main menu's picture belongs to the menu; the others are shown by their states.
-        const std::uint32_t type = std::string(screen.key) == "Mainmenu" ? std::uint32_t(Menu) : 0u;
-        auto object = std::make_shared<GameObject>(screen.key, type);
-        auto component = std::make_shared<SpriteComponent>(0, object);
-        component->setSprite(sprite);
-        // An image that failed to load has no size to scale by; it draws nothing either way.
-        const sf::Vector2u size = textures[screen.key]->getSize();
-        if (size.x > 0 && size.y > 0)
-            sprite->setScale(viewSize.x / static_cast<float>(size.x), viewSize.y / static_cast<float>(size.y));
-        sprite->setPosition(viewSize * 0.5f);
-        object->addComponent(component);
-        targets.renderManager->addRenderComponent(component);
-        targets.gameObjectManager->addGameObject(object);
-        object->setOrigin(0.f, 0.f);
+        if (builder)
+            builder->buildScreen(screen.key, sprites[screen.key], textures[screen.key]->getSize());
     }
 }
 
@@ -184,19 +158,15 @@ void AssetStore::loadMusic()
 
 void AssetStore::buildJukebox()
 {
-    auto object = std::make_shared<GameObject>("Jukebox", Menu | Level);
-    auto audio = std::make_shared<AudioComponent>(object);
+    std::vector<std::shared_ptr<sf::Music>> tracks;
     for (const char* key : jukeboxOrder)
     {
         // A track that did not open has no format: playing it fails every frame and its zero
         // length would switch tracks every frame, so the jukebox plays the others.
         const auto& track = music[key];
         if (track->getChannelCount() > 0)
-            audio->addTrack(track);
+            tracks.push_back(track);
     }
-    audio->setVolume(static_cast<float>(settings.volume));
-    audio->setLoop();
-    object->addComponent(audio);
-    targets.gameObjectManager->addGameObject(object);
-    targets.updateManager->addGameObject(object);
+    if (builder)
+        builder->buildJukebox(tracks);
 }

@@ -37,8 +37,8 @@ NumberText readBounded(std::string_view text, std::int64_t low, std::int64_t hig
 NumberText readInteger(std::string_view text, std::int32_t& value)
 {
     std::int64_t read = 0;
-    const NumberText result =
-        readBounded(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), read);
+    const NumberText result = readBounded(text, std::numeric_limits<std::int32_t>::min(),
+                                          std::numeric_limits<std::int32_t>::max(), read);
     if (result == NumberText::Read)
         value = static_cast<std::int32_t>(read);
     return result;
@@ -47,8 +47,8 @@ NumberText readInteger(std::string_view text, std::int32_t& value)
 NumberText readTileId(std::string_view text, std::uint32_t& value)
 {
     std::int64_t read = 0;
-    const NumberText result =
-        readBounded(text, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::uint32_t>::max(), read);
+    const NumberText result = readBounded(text, std::numeric_limits<std::int32_t>::min(),
+                                          std::numeric_limits<std::uint32_t>::max(), read);
     if (result == NumberText::Read)
         value = read < 0 ? 0 : static_cast<std::uint32_t>(read);
     return result;
@@ -72,12 +72,9 @@ const char* describe(NumberText result)
 {
     switch (result)
     {
-    case NumberText::Read:
-        return "a number";
-    case NumberText::NoNumber:
-        return "not a number";
-    case NumberText::OutOfRange:
-        return "out of range";
+    case NumberText::Read: return "a number";
+    case NumberText::NoNumber: return "not a number";
+    case NumberText::OutOfRange: return "out of range";
     }
     return "";
 }

@@ -69,7 +69,7 @@ bool inflateStream(const Bytes& input, std::size_t limit, Bytes& output, std::st
             return refuse(error, "has compressed data that ends early");
         if (status != Z_OK && status != Z_STREAM_END)
             return refuse(error, std::string("has compressed data that does not decompress: ") +
-                           (stream.msg ? stream.msg : "zlib error " + std::to_string(status)));
+                                     (stream.msg ? stream.msg : "zlib error " + std::to_string(status)));
     }
     return true;
 }
@@ -90,7 +90,8 @@ bool decompressZstd(const Bytes& input, std::size_t limit, Bytes& output, std::s
         pending = ZSTD_decompressStream(context.get(), &out, &in);
         output.resize(used + out.pos);
         if (ZSTD_isError(pending))
-            return refuse(error, std::string("has compressed data that does not decompress: ") + ZSTD_getErrorName(pending));
+            return refuse(error,
+                          std::string("has compressed data that does not decompress: ") + ZSTD_getErrorName(pending));
         if (pending != 0 && in.pos == in.size && out.pos < room)
             return refuse(error, "has compressed data that ends early");
     }
@@ -173,10 +174,10 @@ bool decodeBase64Tiles(std::string_view text, TileCompression compression, std::
     }
     if (bytes->size() > needed)
         return refuse(error, "holds more than the " + std::to_string(needed) + " bytes of tile data that its " +
-                       std::to_string(cells) + " cells need");
+                                 std::to_string(cells) + " cells need");
     if (bytes->size() < needed)
         return refuse(error, "holds " + std::to_string(bytes->size()) + " bytes of tile data where its " +
-                       std::to_string(cells) + " cells need " + std::to_string(needed));
+                                 std::to_string(cells) + " cells need " + std::to_string(needed));
 
     gids.resize(cells);
     for (std::size_t cell = 0; cell < cells; ++cell)

@@ -93,8 +93,8 @@ public:
             return fail("No \"map\" element");
         std::int32_t infinite = 0;
         if (!requireInteger(*node, "width", map.width) || !requireInteger(*node, "height", map.height) ||
-            !requireInteger(*node, "tilewidth", map.tileWidth) || !requireInteger(*node, "tileheight", map.tileHeight) ||
-            !optionalInteger(*node, "infinite", infinite))
+            !requireInteger(*node, "tilewidth", map.tileWidth) ||
+            !requireInteger(*node, "tileheight", map.tileHeight) || !optionalInteger(*node, "infinite", infinite))
             return false;
 
         for (const Node* child = node->first_node("tileset"); child; child = child->next_sibling("tileset"))
@@ -254,8 +254,8 @@ private:
             return readCsv(text, layer, cells);
         if (encoding == "base64")
             return readBase64(*data, text, layer, cells);
-        return fail(layerName + " uses the encoding \"" + std::string(encoding) +
-                    "\", which the game does not read; " + formatAdvice);
+        return fail(layerName + " uses the encoding \"" + std::string(encoding) + "\", which the game does not read; " +
+                    formatAdvice);
     }
 
     bool readCsv(std::string_view text, TmxLayer& layer, std::int64_t cells)
@@ -273,8 +273,8 @@ private:
 
     bool tooManyCells(const TmxLayer& layer, const std::string& why)
     {
-        return fail(named(layer) + " has " + std::to_string(layer.width) + " x " +
-                    std::to_string(layer.height) + " cells, " + why);
+        return fail(named(layer) + " has " + std::to_string(layer.width) + " x " + std::to_string(layer.height) +
+                    " cells, " + why);
     }
 
     bool readBase64(const Node& data, std::string_view text, TmxLayer& layer, std::int64_t cells)
@@ -438,13 +438,15 @@ bool parseDocument(char* buffer, std::string& error, Read read)
 std::unique_ptr<TmxMap> parseTmx(char* buffer, std::string& error)
 {
     auto map = std::make_unique<TmxMap>();
-    if (!parseDocument(buffer, error, [&](TmxReader& reader, const Node& document) { return reader.readMap(document, *map); }))
+    if (!parseDocument(buffer, error,
+                       [&](TmxReader& reader, const Node& document) { return reader.readMap(document, *map); }))
         return nullptr;
     return map;
 }
 
 bool parseTsx(char* buffer, TmxTileset& tileset, std::string& error)
 {
-    return parseDocument(buffer, error,
-                         [&](TmxReader& reader, const Node& document) { return reader.readTilesetFile(document, tileset); });
+    return parseDocument(buffer, error, [&](TmxReader& reader, const Node& document) {
+        return reader.readTilesetFile(document, tileset);
+    });
 }

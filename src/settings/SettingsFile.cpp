@@ -83,7 +83,7 @@ bool replaceFileContent(const std::filesystem::path& target, const std::string& 
         return false;
 
     // Keep the old file's permissions; a new file gets the usual ones (mkstemp makes it private).
-    struct stat old{};
+    struct stat old = {};
     mode_t mode;
     if (::stat(target.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
@@ -123,10 +123,7 @@ SettingsFile::~SettingsFile()
         writeFile();
 }
 
-bool SettingsFile::isSpace(char c) const
-{
-    return std::isspace(c, locale);
-}
+bool SettingsFile::isSpace(char c) const { return std::isspace(c, locale); }
 
 std::pair<std::string, std::string> SettingsFile::parseLine(const std::string& line) const
 {

@@ -4,20 +4,10 @@
 
 #include "states/GameState.hpp"
 
-#include <memory>
-
-namespace gui
-{
-class BitmapButton;
-}
-
 class CreditsState : public GameState
 {
 public:
     using GameState::GameState;
 
-    bool init(Game* game) override;
+    bool init(StateHost* game) override;
 };
-
-// The back button of the credits and options screens: returns to the main menu.
-std::shared_ptr<gui::BitmapButton> createBackButton(const StateContext& context);

@@ -9,7 +9,7 @@ GameState::GameState(StateContext context) : context(std::move(context)) {}
 
 GameState::~GameState() = default;
 
-bool GameState::init(Game*)
+bool GameState::init(StateHost*)
 {
     for (const auto& object : context.getObjects().getGameObjects())
         object->setActive(false);

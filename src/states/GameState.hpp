@@ -4,14 +4,14 @@
 
 #include "states/StateContext.hpp"
 
-class Game;
+class StateHost;
 
 class GameState
 {
 public:
     explicit GameState(StateContext context = {});
     virtual ~GameState();
-    virtual bool init(Game* game);
+    virtual bool init(StateHost* game);
     virtual void update(float deltaTime);
 
     const StateContext& getContext() const { return context; }

@@ -1,43 +1,7 @@
-// Owns the six states, knows the current one and switches between them by name.
+// The game's one state machine, reached through getInstance.
 #pragma once
 
-#include "states/StateContext.hpp"
-
-#include <memory>
-#include <string>
-
-class Game;
-class GameState;
-class CreditsState;
-class DeathState;
-class MainMenuState;
-class OptionsState;
-class PauseState;
-class PlayState;
-
-// The state machine itself, constructible by tests; the game's one instance is
-// GameStateManager::getInstance. Its states work on the given context and switch through
-// this machine.
-class StateMachine
-{
-public:
-    explicit StateMachine(StateContext context = {});
-    virtual ~StateMachine();
-
-    // Makes the named state current and runs its init; an unknown name or the current
-    // state's own name changes nothing.
-    void changeState(std::string name);
-    std::string getCurrentStateName() const;
-
-    std::shared_ptr<GameState> currentState;
-    std::shared_ptr<CreditsState> creditsState;
-    std::shared_ptr<DeathState> deathState;
-    std::shared_ptr<MainMenuState> mainMenuState;
-    std::shared_ptr<OptionsState> optionsState;
-    std::shared_ptr<PauseState> pauseState;
-    std::shared_ptr<PlayState> playState;
-    Game* game = nullptr;
-};
+#include "states/StateMachine.hpp"
 
 class GameStateManager : public StateMachine
 {

@@ -1,10 +1,10 @@
 #include "states/MainMenuState.hpp"
 
-#include "core/Game.hpp"
 #include "gui/BitmapButton.hpp"
 #include "objects/ObjectType.hpp"
-#include "states/GameStateManager.hpp"
 #include "states/MenuWidgets.hpp"
+#include "states/StateHost.hpp"
+#include "states/StateMachine.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -19,7 +19,7 @@ constexpr float quitTop = 900.f;
 const sf::Vector2f buttonSize(194.f, 96.f);
 } // namespace
 
-bool MainMenuState::init(Game* game)
+bool MainMenuState::init(StateHost* game)
 {
     if (!GameState::init(game))
         return false;
@@ -35,11 +35,11 @@ bool MainMenuState::init(Game* game)
 
     auto play = createImageButton(assets, "playTexture", "playTextureHover", {columnLeft, playTop}, buttonSize);
     play->onPress([&machine] { machine.changeState("PlayState"); });
-    auto options =
-        createImageButton(assets, "optionsTexture", "optionsTextureHover", {columnLeft, optionsTop}, buttonSize);
+    auto options = createImageButton(assets, "optionsTexture", "optionsTextureHover", {columnLeft, optionsTop},
+                                     buttonSize);
     options->onPress([&machine] { machine.changeState("OptionsState"); });
-    auto credits =
-        createImageButton(assets, "creditsTexture", "creditsTextureHover", {columnLeft, creditsTop}, buttonSize);
+    auto credits = createImageButton(assets, "creditsTexture", "creditsTextureHover", {columnLeft, creditsTop},
+                                     buttonSize);
     credits->onPress([&machine] { machine.changeState("CreditsState"); });
     auto quit = createImageButton(assets, "quitTexture", "quitTextureHover", {columnLeft, quitTop}, buttonSize);
     // The loop sees the closed window at the top of its next pass and shuts down from there.

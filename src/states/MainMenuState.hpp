@@ -9,5 +9,5 @@ class MainMenuState : public GameState
 public:
     using GameState::GameState;
 
-    bool init(Game* game) override;
+    bool init(StateHost* game) override;
 };

@@ -4,11 +4,14 @@
 #include "gui/Renderers.hpp"
 #include "gui/Slider.hpp"
 #include "resources/AssetStore.hpp"
+#include "states/StateMachine.hpp"
 
 namespace
 {
 const sf::Color clear = sf::Color::Transparent;
-}
+const sf::Vector2f backPosition(50.f, 50.f);
+const sf::Vector2f backSize(194.f, 96.f);
+} // namespace
 
 void styleButton(const std::shared_ptr<gui::BitmapButton>& button)
 {
@@ -65,4 +68,12 @@ std::shared_ptr<gui::BitmapButton> createImageButton(const AssetStore& assets, c
     button->setPosition(position);
     button->setSize(size);
     return button;
+}
+
+std::shared_ptr<gui::BitmapButton> createBackButton(const StateContext& context)
+{
+    auto back = createImageButton(context.getAssets(), "backTexture", "backTextureHover", backPosition, backSize);
+    StateMachine& machine = context.getMachine();
+    back->onPress([&machine] { machine.changeState("MainMenuState"); });
+    return back;
 }

@@ -2,7 +2,7 @@
 // buttons the menus are made of, and the first steps of building a screen.
 #pragma once
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 #include "gui/Gui.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -33,6 +33,9 @@ void styleSlider(const std::shared_ptr<gui::Slider>& slider);
 std::shared_ptr<gui::BitmapButton> createImageButton(const AssetStore& assets, const std::string& normalKey,
                                                      const std::string& hoverKey, sf::Vector2f position,
                                                      sf::Vector2f size);
+
+// The back button of the credits and options screens: returns to the main menu.
+std::shared_ptr<gui::BitmapButton> createBackButton(const StateContext& context);
 
 // The GUI with every widget of the previous screen removed; empty, with one Error line, when
 // the game has no GUI to build in.

@@ -1,6 +1,6 @@
 #include "states/OptionsState.hpp"
 
-#include "core/Game.hpp"
+#include "base/KeyNames.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/CheckBox.hpp"
 #include "gui/Group.hpp"
@@ -8,12 +8,11 @@
 #include "gui/Picture.hpp"
 #include "gui/Renderers.hpp"
 #include "gui/Slider.hpp"
-#include "input/KeyNames.hpp"
 #include "resources/AssetStore.hpp"
 #include "resources/AudioComponent.hpp"
 #include "settings/SettingsManager.hpp"
-#include "states/CreditsState.hpp"
 #include "states/MenuWidgets.hpp"
+#include "states/StateHost.hpp"
 #include "states/WindowMode.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -62,7 +61,7 @@ struct KeyCap
     sf::Vector2f position;
 };
 const KeyCap keyCaps[] = {
-    {"up", {w + 15.f, H + 10.f}},        {"left", {10.f, keyRow}},  {"down", {w + 15.f, keyRow}},
+    {"up", {w + 15.f, H + 10.f}},        {"left", {10.f, keyRow}},           {"down", {w + 15.f, keyRow}},
     {"right", {2.f * w + 20.f, keyRow}}, {"dash", {5.f * w + 20.f, keyRow}},
 };
 constexpr unsigned shortKeyTextSize = 20;
@@ -117,7 +116,7 @@ std::shared_ptr<gui::CheckBox> createCheckBox(const std::shared_ptr<gui::CheckBo
 }
 } // namespace
 
-bool OptionsState::init(Game* game)
+bool OptionsState::init(StateHost* game)
 {
     if (!GameState::init(game))
         return false;
@@ -145,7 +144,7 @@ bool OptionsState::init(Game* game)
     return true;
 }
 
-std::shared_ptr<gui::Group> OptionsState::createFullscreenRow(Game* game,
+std::shared_ptr<gui::Group> OptionsState::createFullscreenRow(StateHost* game,
                                                               const std::shared_ptr<gui::CheckBoxRenderer>& look) const
 {
     auto row = gui::Group::create({"100%", "100%"});
@@ -285,7 +284,7 @@ std::shared_ptr<gui::Group> OptionsState::createGamepadPanel() const
     return panel;
 }
 
-void OptionsState::toggleFullscreen(Settings& settings, Game* game, bool fullscreen)
+void OptionsState::toggleFullscreen(Settings& settings, StateHost* game, bool fullscreen)
 {
     settings.getFullscreen() = fullscreen;
     if (game)

@@ -24,11 +24,11 @@ class OptionsState : public GameState
 public:
     using GameState::GameState;
 
-    bool init(Game* game) override;
+    bool init(StateHost* game) override;
 
     // The callbacks of the screen's widgets, each with what it captures.
     // Stores the mode and re-creates the game's window in it (nothing to re-create without a game).
-    static void toggleFullscreen(Settings& settings, Game* game, bool fullscreen);
+    static void toggleFullscreen(Settings& settings, StateHost* game, bool fullscreen);
     // Stores the volume, applies it to every jukebox track and shows it in the number label.
     static void changeVolume(Settings& settings, const GameObjectRegistry& objects, gui::Label& number, float value);
     // Stores the player's choice and shows the panel that goes with it.
@@ -36,7 +36,7 @@ public:
                                  gui::Widget& gamepadPanel, bool useController);
 
 private:
-    std::shared_ptr<gui::Group> createFullscreenRow(Game* game,
+    std::shared_ptr<gui::Group> createFullscreenRow(StateHost* game,
                                                     const std::shared_ptr<gui::CheckBoxRenderer>& look) const;
     std::shared_ptr<gui::Group> createVolumeRow() const;
     std::shared_ptr<gui::Group> createControllerSection(const std::shared_ptr<gui::CheckBoxRenderer>& look) const;

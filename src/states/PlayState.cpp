@@ -8,8 +8,8 @@
 #include "input/InputDispatcher.hpp"
 #include "objects/ObjectType.hpp"
 #include "resources/AssetStore.hpp"
-#include "states/GameStateManager.hpp"
 #include "states/MenuWidgets.hpp"
+#include "states/StateMachine.hpp"
 
 #include <charconv>
 #include <string>
@@ -99,7 +99,7 @@ CornerWidgets createCorner(const AssetStore& assets, const Corner& corner)
 }
 } // namespace
 
-bool PlayState::init(Game* game)
+bool PlayState::init(StateHost* game)
 {
     if (!GameState::init(game))
         return false;
@@ -173,15 +173,10 @@ std::shared_ptr<gui::Label> PlayState::getScoreLabel(std::size_t playerOrder) co
 {
     switch (playerOrder)
     {
-    case 0:
-        return topLeftLabel;
-    case 1:
-        return topRightLabel;
-    case 2:
-        return bottomRightLabel;
-    case 3:
-        return bottomLeftLabel;
-    default:
-        return nullptr;
+    case 0: return topLeftLabel;
+    case 1: return topRightLabel;
+    case 2: return bottomRightLabel;
+    case 3: return bottomLeftLabel;
+    default: return nullptr;
     }
 }

@@ -20,7 +20,7 @@ class PlayState : public GameState
 public:
     using GameState::GameState;
 
-    bool init(Game* game) override;
+    bool init(StateHost* game) override;
     void update(float deltaTime) override;
 
     bool isMatchOver() const { return matchOver; }

@@ -1,16 +1,13 @@
 #include "states/StateContext.hpp"
 
-#include "core/GuiManager.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "resources/AssetManager.hpp"
 #include "settings/SettingsManager.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/StateHost.hpp"
 
-GameObjectRegistry& StateContext::getObjects() const
-{
-    return objects ? *objects : GameObjectManager::getInstance();
-}
+GameObjectRegistry& StateContext::getObjects() const { return objects ? *objects : GameObjectManager::getInstance(); }
 
 AssetStore& StateContext::getAssets() const { return assets ? *assets : AssetManager::getInstance(); }
 
@@ -20,4 +17,10 @@ InputDispatcher& StateContext::getInput() const { return input ? *input : InputM
 
 StateMachine& StateContext::getMachine() const { return machine ? *machine : GameStateManager::getInstance(); }
 
-std::shared_ptr<gui::Gui> StateContext::getGui() const { return gui ? gui : GuiManager::getInstance().getGui(); }
+std::shared_ptr<gui::Gui> StateContext::getGui() const
+{
+    if (gui)
+        return gui;
+    StateHost* const host = getMachine().game;
+    return host ? host->getGui() : nullptr;
+}

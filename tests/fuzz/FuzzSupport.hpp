@@ -2,7 +2,7 @@
 // the log goes nowhere, and inputs that must be files get one private scratch file.
 #pragma once
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 
 #include <unistd.h>
 

@@ -38,10 +38,7 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
-bool isQuirkKey(const std::string& key)
-{
-    return !key.empty() && key[0] == '#';
-}
+bool isQuirkKey(const std::string& key) { return !key.empty() && key[0] == '#'; }
 
 void checkFileRoundTrip(const std::string& text)
 {
@@ -96,8 +93,14 @@ struct Record
 
 Record recordOf(Settings& settings)
 {
-    Record record{settings.frameRateLimit, settings.width, settings.height, settings.playerCount,
-                  settings.getVolume(), settings.getFullscreen(), {}, {}};
+    Record record{settings.frameRateLimit,
+                  settings.width,
+                  settings.height,
+                  settings.playerCount,
+                  settings.getVolume(),
+                  settings.getFullscreen(),
+                  {},
+                  {}};
     for (std::size_t player = 0; player < Settings::maxPlayers; ++player)
     {
         record.controllers[player] = settings.getUseController(player);

@@ -4,6 +4,8 @@
 // assets (tileset and player images load for real, so this needs a display), into registries
 // of its own: a refused map must fail the load, and nothing may crash, hang or leak.
 #include "FuzzSupport.hpp"
+#include "gameplay/ArenaBuilder.hpp"
+#include "gameplay/GameObjectFactory.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
@@ -53,7 +55,8 @@ bool load(const std::uint8_t* data, std::size_t size)
     PhysicsWorld physics;
     DrawList drawing;
     UpdateManager updates;
-    AssetStore store(TORVANE_SOURCE_DIR "/assets/", {&objects, &physics, &drawing, &updates}, {4, 0});
+    ArenaBuilder builder(GameObjectFactory(&objects, &physics, &drawing, &updates), {4, 0});
+    AssetStore store(TORVANE_SOURCE_DIR "/assets/", &builder);
     return store.loadMap(path);
 }
 } // namespace

@@ -89,7 +89,7 @@ TEST(SpawnerPatterns, AimingHeadsForTheTargetWhateverTheFacing)
 
 TEST(SpawnerPatterns, NamesFollowTheNumbering)
 {
-    const char* const names[] = {"Wave",      "Line",       "Sweep",  "Aiming",     "Multiline",
+    const char* const names[] = {"Wave",       "Line",   "Sweep",  "Aiming",     "Multiline",
                                  "Multisweep", "Random", "Spiral", "Multispiral"};
     for (std::int32_t value = 0; value < patternCount; ++value)
         EXPECT_EQ(std::string(patternName(static_cast<Pattern>(value))), names[value]);

@@ -1,13 +1,14 @@
+#include "base/Vector.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "physics/Vector.hpp"
 #include "settings/SettingsManager.hpp"
 #include "states/GameStateManager.hpp"
-#include "states/States.hpp"
+#include "states/MainMenuState.hpp"
+#include "states/PlayState.hpp"
 #include "support/LogCapture.hpp"
 #include "support/ScriptedInputDevice.hpp"
 
@@ -32,8 +33,8 @@ const std::array<Binding, 4> bindings = {{
     {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::RControl,
      sf::Keyboard::RShift},
     {sf::Keyboard::I, sf::Keyboard::J, sf::Keyboard::K, sf::Keyboard::L, sf::Keyboard::U, sf::Keyboard::O},
-    {sf::Keyboard::Numpad8, sf::Keyboard::Numpad4, sf::Keyboard::Numpad5, sf::Keyboard::Numpad6,
-     sf::Keyboard::Numpad7, sf::Keyboard::Numpad9},
+    {sf::Keyboard::Numpad8, sf::Keyboard::Numpad4, sf::Keyboard::Numpad5, sf::Keyboard::Numpad6, sf::Keyboard::Numpad7,
+     sf::Keyboard::Numpad9},
 }};
 const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
 
@@ -95,7 +96,10 @@ protected:
     {
         auto object = std::make_shared<GameObject>("Player" + std::to_string(index), Player);
         auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
-        auto controller = std::make_shared<PlayerController>(object, index, sf::Vector2f(0.f, 0.f), 500.f);
+        // Asked as the game asks it: a match runs while the play state is current.
+        auto controller = std::make_shared<PlayerController>(object, index, sf::Vector2f(0.f, 0.f), 500.f, [this] {
+            return states.getCurrentStateName() == "PlayState";
+        });
         object->addComponent(body);
         object->addComponent(controller);
         GameObjectManager::getInstance().addGameObject(object);

@@ -71,9 +71,9 @@ TEST_F(Bullets, RetireOnlyBeyondTheMarginAroundThePlayArea)
         bool staysActive;
     };
     const Case cases[] = {
-        {{-50.f, 500.f}, true},    {{-50.5f, 500.f}, false}, {{1970.f, 500.f}, true},  {{1970.5f, 500.f}, false},
-        {{900.f, -50.f}, true},    {{900.f, -50.5f}, false}, {{900.f, 1130.f}, true},  {{900.f, 1130.5f}, false},
-        {{-50.f, 1130.f}, true},   {{960.f, 540.f}, true},
+        {{-50.f, 500.f}, true},  {{-50.5f, 500.f}, false}, {{1970.f, 500.f}, true}, {{1970.5f, 500.f}, false},
+        {{900.f, -50.f}, true},  {{900.f, -50.5f}, false}, {{900.f, 1130.f}, true}, {{900.f, 1130.5f}, false},
+        {{-50.f, 1130.f}, true}, {{960.f, 540.f}, true},
     };
     for (const auto& c : cases)
     {

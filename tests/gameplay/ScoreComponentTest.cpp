@@ -62,9 +62,8 @@ TEST(ScoreSpeedUp, ShortensOnlyInNonZeroMultiplesOfTheStepAboveTheFloor)
         bool shortens;
     };
     const Case cases[] = {
-        {0.5f, 1.f, false},     {14.99f, 1.f, false},   {15.f, 1.f, true},      {15.9f, 1.f, true},
-        {16.f, 1.f, false},     {29.99f, 0.875f, false}, {30.f, 0.875f, true},  {45.5f, 0.5f, true},
-        {30.f, 0.01f, true},    {30.f, 0.0099f, false},
+        {0.5f, 1.f, false},      {14.99f, 1.f, false}, {15.f, 1.f, true},   {15.9f, 1.f, true},  {16.f, 1.f, false},
+        {29.99f, 0.875f, false}, {30.f, 0.875f, true}, {45.5f, 0.5f, true}, {30.f, 0.01f, true}, {30.f, 0.0099f, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ScoreComponent::shortensInterval(c.aliveTime, c.tickInterval, 15), c.shortens)

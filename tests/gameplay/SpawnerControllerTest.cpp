@@ -27,7 +27,10 @@ std::shared_ptr<SpawnerController> makeSpawner(TestArena& arena, sf::Vector2f po
     return spawner;
 }
 
-sf::Vector2f directionOf(const GameObject& bullet) { return bullet.getComponent<ProjectileController>()->getDirection(); }
+sf::Vector2f directionOf(const GameObject& bullet)
+{
+    return bullet.getComponent<ProjectileController>()->getDirection();
+}
 
 sf::Vector2f rightTurnedBy(float degrees) { return {std::cos(degrees * pi / 180.f), std::sin(degrees * pi / 180.f)}; }
 } // namespace
@@ -38,7 +41,8 @@ TEST(SpawnerTimers, FireTimerStartsAtARandomHundredthBelowTheInterval)
     for (const auto& [random, fireTimer] : cases)
     {
         TestArena arena;
-        EXPECT_FLOAT_EQ(makeSpawner(arena, {}, {1.f, 0.f}, {random})->getFireTimer(), fireTimer) << "rand() = " << random;
+        EXPECT_FLOAT_EQ(makeSpawner(arena, {}, {1.f, 0.f}, {random})->getFireTimer(), fireTimer)
+            << "rand() = " << random;
     }
 
     TestArena arena;

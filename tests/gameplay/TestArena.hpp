@@ -2,8 +2,8 @@
 // meet another test's; sprites carry only a texture rectangle, so no display is needed.
 #pragma once
 
+#include "gameplay/GameObjectFactory.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectFactory.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"

@@ -401,12 +401,8 @@ TEST_F(WidgetEvents, CallbacksMayRemoveEveryWidgetWhileTheEventIsDispatched)
              return checkBox;
          },
          {press(10, 10), release(10, 10)}},
-        {"slider dragged",
-         makeSlider,
-         {press(1, 10), mouseMove(50, 10), release(50, 10)}},
-        {"slider scrolled",
-         makeSlider,
-         {wheel(1.f, 10, 10)}},
+        {"slider dragged", makeSlider, {press(1, 10), mouseMove(50, 10), release(50, 10)}},
+        {"slider scrolled", makeSlider, {wheel(1.f, 10, 10)}},
     };
 
     for (const auto& c : cases)

@@ -68,7 +68,11 @@ protected:
     {
         for (const InputEvent event : allEvents)
             input.registerKeyAction(
-                event, [this, player, event](std::int32_t key) { seen.push_back({player, event, key}); }, player);
+                event,
+                [this, player, event](std::int32_t key) {
+                    seen.push_back({player, event, key});
+                },
+                player);
     }
 
     void recordButtons(std::int32_t player)
@@ -126,8 +130,9 @@ TEST_F(InputDispatcherTest, KeyAskedForByTwoPlayersStaysWithTheFirst)
     LogCapture log;
     input.registerKey(W, 0);
     input.registerKey(W, 1);
-    EXPECT_EQ(log.messages(), (std::vector<std::string>{"[INFO][InputManager]Registered key W",
-                                                        "[WARNING][InputManager]Can't register already registered key W"}));
+    EXPECT_EQ(log.messages(),
+              (std::vector<std::string>{"[INFO][InputManager]Registered key W",
+                                        "[WARNING][InputManager]Can't register already registered key W"}));
     device.press(W);
     EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, W}}));
 }
@@ -137,7 +142,8 @@ TEST_F(InputDispatcherTest, RegistrationsLogWhatTheyDid)
     device.connect(0);
     input.scanControllers();
     LogCapture log;
-    input.registerKeyAction(InputEvent::Held, [](std::int32_t) {}, 0);
+    input.registerKeyAction(
+        InputEvent::Held, [](std::int32_t) {}, 0);
     input.registerStick(Joystick::LeftStick, 1);
     input.assignController(1);
     input.registerStick(Joystick::LeftStick, 1);
@@ -221,9 +227,13 @@ TEST_F(InputDispatcherTest, SticksReportOnlyChangesAndRestInsideTheDeadZone)
         bool reported;
         sf::Vector2f expected;
     } frames[] = {
-        {{10.f, -20.f}, false, {}},          {{60.f, 30.f}, true, {0.6f, 0.3f}}, {{60.f, 30.f}, false, {}},
-        {{10.f, 0.f}, true, {0.f, 0.f}},     {{25.f, -25.f}, true, {0.25f, -0.25f}},
-        {{24.9f, -24.9f}, true, {0.f, 0.f}}, {{-100.f, 100.f}, true, {-1.f, 1.f}},
+        {{10.f, -20.f}, false, {}},
+        {{60.f, 30.f}, true, {0.6f, 0.3f}},
+        {{60.f, 30.f}, false, {}},
+        {{10.f, 0.f}, true, {0.f, 0.f}},
+        {{25.f, -25.f}, true, {0.25f, -0.25f}},
+        {{24.9f, -24.9f}, true, {0.f, 0.f}},
+        {{-100.f, 100.f}, true, {-1.f, 1.f}},
     };
     for (const auto& f : frames)
     {
@@ -327,12 +337,16 @@ TEST_F(InputDispatcherTest, CallbackThatResetsTheBindingsEndsTheFrameWithoutHarm
     int calls = 0;
     for (const std::int32_t key : {W, Up, static_cast<std::int32_t>(sf::Keyboard::Space)})
         input.registerKey(key, 0);
-    input.registerKeyAction(InputEvent::Pressed, [&](std::int32_t) {
-        ++calls;
-        input.resetBindings();
-        input.registerKey(W, 0);
-    }, 0);
-    input.registerKeyAction(InputEvent::Pressed, [&](std::int32_t) { ++calls; }, 0);
+    input.registerKeyAction(
+        InputEvent::Pressed,
+        [&](std::int32_t) {
+            ++calls;
+            input.resetBindings();
+            input.registerKey(W, 0);
+        },
+        0);
+    input.registerKeyAction(
+        InputEvent::Pressed, [&](std::int32_t) { ++calls; }, 0);
     input.assignController(0);
     input.registerButton(Button::X, 0);
     recordButtons(0);

@@ -1,11 +1,10 @@
 // The real keyboard under X: keys pressed by xdotool are seen through the device interface, and
 // Escape closes the window of the running game.
-#include "core/Game.hpp"
 #include "input/InputManager.hpp"
 #include "input/SfmlInputDevice.hpp"
-#include "states/GameStateManager.hpp"
 #include "support/ScriptedInputDevice.hpp"
 
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <SFML/Window/Window.hpp>
@@ -64,33 +63,30 @@ TEST(SfmlInputDeviceDisplay, SeesAKeyGoDownAndComeBackUp)
     EXPECT_FALSE(keyboard.isKeyDown(-1));
 }
 
-TEST(InputManagerDisplay, EscapeClosesTheWindowOfTheRunningGame)
+TEST(InputManagerDisplay, EscapeClosesTheWindowItIsHandedTheClosingOf)
 {
     if (!hasDisplay())
         GTEST_SKIP() << "needs an X display";
     auto& input = InputManager::getInstance();
-    auto& states = GameStateManager::getInstance();
     InputDevice& realDevice = input.getDevice();
-    Game* const realGame = states.game;
 
     ScriptedInputDevice device;
     input.setDevice(device);
     {
-        // With no game yet there is nothing to close, and nothing breaks.
-        states.game = nullptr;
+        // With no window handed in yet there is nothing to close, and nothing breaks.
+        input.setCloseWindow({});
         device.press(sf::Keyboard::Escape);
         input.update();
 
-        Game game;
-        game.getWindow().create(sf::VideoMode(64, 64), "Escape test");
-        states.game = &game;
+        sf::RenderWindow window(sf::VideoMode(64, 64), "Escape test");
+        input.setCloseWindow([&window] { window.close(); });
         device.release(sf::Keyboard::Escape);
         input.update();
-        EXPECT_TRUE(game.getWindow().isOpen());
+        EXPECT_TRUE(window.isOpen());
         device.press(sf::Keyboard::Escape);
         input.update();
-        EXPECT_FALSE(game.getWindow().isOpen());
+        EXPECT_FALSE(window.isOpen());
     }
-    states.game = realGame;
+    input.setCloseWindow({});
     input.setDevice(realDevice);
 }

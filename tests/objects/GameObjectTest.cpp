@@ -1,5 +1,5 @@
+#include "gameplay/ControllerComponent.hpp"
 #include "gameplay/ScoreComponent.hpp"
-#include "objects/ControllerComponent.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 namespace
 {
 class TestController : public ControllerComponent
@@ -15,6 +18,25 @@ class TestController : public ControllerComponent
 public:
     using ControllerComponent::ControllerComponent;
     void update(float) override {}
+};
+
+// Notes each reset it gets, and where its owner stood at the time.
+class ResetProbe : public Component
+{
+public:
+    ResetProbe(std::shared_ptr<GameObject> owner, std::vector<std::string>& journal, std::string name)
+        : Component(std::move(owner)), journal(journal), name(std::move(name))
+    {
+    }
+    void reset() override
+    {
+        const sf::Vector2f at = owner->getPosition();
+        journal.push_back(name + (owner->isActive() ? " active at " : " inactive at ") + std::to_string(int(at.x)));
+    }
+
+private:
+    std::vector<std::string>& journal;
+    std::string name;
 };
 } // namespace
 
@@ -83,6 +105,19 @@ TEST(GameObject, ResetWithoutComponentsOnlyActivatesAndReturnsToSpawn)
     EXPECT_EQ(object.getPosition(), sf::Vector2f(10.f, 20.f));
     EXPECT_FLOAT_EQ(object.getRotation(), 0.f);
     EXPECT_EQ(object.getScale(), sf::Vector2f(2.f, 2.f));
+}
+
+TEST(GameObject, ResetResetsEveryComponentInListOrderOnceTheObjectIsBackAtItsSpawn)
+{
+    auto object = std::make_shared<GameObject>("Probe", 0x2, sf::Vector2f(10.f, 0.f));
+    std::vector<std::string> journal;
+    object->addComponent(std::make_shared<ResetProbe>(object, journal, "first"));
+    object->addComponent(std::make_shared<ResetProbe>(object, journal, "second"));
+    object->move(30.f, 0.f);
+
+    object->reset();
+    EXPECT_EQ(journal, (std::vector<std::string>{"first active at 10", "second active at 10"}));
+    object->clearComponents();
 }
 
 TEST(GameObject, ResetPutsBodySpriteAndScoreBackToTheSpawnState)

@@ -1,4 +1,5 @@
 #include "physics/AllPairsReference.hpp"
+#include "physics/Contact.hpp"
 
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"

@@ -62,7 +62,7 @@ TEST(Colliders, CircleAndItsOutlineFollowMovesAndPlacements)
 TEST(Colliders, OutlinesAreColouredByTheOwnersType)
 {
     const std::pair<std::uint32_t, sf::Color> cases[] = {
-        {Player | Level, sf::Color::Green}, {Player | 0x8, sf::Color::Green}, {0x8, sf::Color::Red},
+        {Player | Level, sf::Color::Green},  {Player | 0x8, sf::Color::Green},     {0x8, sf::Color::Red},
         {Bullet | Level, sf::Color::Yellow}, {Blocker | Level, sf::Color::Yellow},
     };
     for (const auto& [type, colour] : cases)

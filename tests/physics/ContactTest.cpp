@@ -1,5 +1,6 @@
+#include "base/Vector.hpp"
+#include "physics/Contact.hpp"
 #include "physics/PhysicsManager.hpp"
-#include "physics/Vector.hpp"
 
 #include <gtest/gtest.h>
 
@@ -77,18 +78,16 @@ TEST(ContactTests, CircleBoxNormalPointsFromTheBoxTowardTheCircle)
 TEST(ContactTests, CircleBoxDepthIsRadiusLessDistanceToTheClosestPoint)
 {
     EXPECT_FLOAT_EQ(testCircleBox({85.f, 115.f}, 10.f, {100.f, 100.f}, {100.f, 50.f}).depth, 5.f);
-    EXPECT_FLOAT_EQ(testCircleBox({87.f, 86.f}, 10.f, {100.f, 100.f}, {100.f, 50.f}).depth, 5.f); // (-3, -4) off the corner
+    EXPECT_FLOAT_EQ(testCircleBox({87.f, 86.f}, 10.f, {100.f, 100.f}, {100.f, 50.f}).depth,
+                    5.f); // (-3, -4) off the corner
 }
 
 TEST(VectorMath, NormalizeLeavesNearUnitVectorsAndScalesTheRest)
 {
     const NormalizeCase cases[] = {
-        {{0.6f, 0.6f}, {0.6f, 0.6f}}, // squared length 0.72 truncates to 0
-        {{1.f, 0.f}, {1.f, 0.f}},
-        {{1.f, 0.9f}, {1.f, 0.9f}}, // 1.81 truncates to 1
-        {{0.f, 0.f}, {0.f, 0.f}},
-        {{3.f, 4.f}, {0.6f, 0.8f}},
-        {{-30000.f, 0.f}, {-1.f, 0.f}},
+        {{0.6f, 0.6f}, {0.6f, 0.6f}},                             // squared length 0.72 truncates to 0
+        {{1.f, 0.f}, {1.f, 0.f}},     {{1.f, 0.9f}, {1.f, 0.9f}}, // 1.81 truncates to 1
+        {{0.f, 0.f}, {0.f, 0.f}},     {{3.f, 4.f}, {0.6f, 0.8f}}, {{-30000.f, 0.f}, {-1.f, 0.f}},
     };
     for (const auto& c : cases)
     {

@@ -1,5 +1,6 @@
 #include "physics/PhysicsScene.hpp"
 
+#include "gameplay/ContactRules.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"
@@ -24,6 +25,7 @@ std::shared_ptr<RigidBodyComponent> PhysicsScene::addBody(const std::string& nam
     if (type & Player)
         object->addComponent(std::make_shared<PlayerController>(object, 0, sf::Vector2f(), 1.f));
     auto body = std::make_shared<RigidBodyComponent>(object, 0.f, mass);
+    body->setContactReaction(&ContactRules::instance());
     object->addComponent(body);
     objects.push_back(object);
     bodies.push_back(body);

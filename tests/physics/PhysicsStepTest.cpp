@@ -68,11 +68,26 @@ TEST_F(PhysicsStep, PairsWithoutAPlayerOrWithoutMassNeverInteract)
 {
     using Build = std::function<void(PhysicsScene&)>;
     const std::pair<const char*, Build> cases[] = {
-        {"bullet and bullet", [](PhysicsScene& s) { s.addBullet({0.f, 0.f}); s.addBullet({2.f, 2.f}); }},
-        {"bullet and blocker", [](PhysicsScene& s) { s.addBullet({0.f, 0.f}); s.addBlocker({0.f, 0.f}, {50.f, 50.f}); }},
-        {"blocker and bullet", [](PhysicsScene& s) { s.addBlocker({0.f, 0.f}, {50.f, 50.f}); s.addBullet({0.f, 0.f}); }},
+        {"bullet and bullet",
+         [](PhysicsScene& s) {
+             s.addBullet({0.f, 0.f});
+             s.addBullet({2.f, 2.f});
+         }},
+        {"bullet and blocker",
+         [](PhysicsScene& s) {
+             s.addBullet({0.f, 0.f});
+             s.addBlocker({0.f, 0.f}, {50.f, 50.f});
+         }},
+        {"blocker and bullet",
+         [](PhysicsScene& s) {
+             s.addBlocker({0.f, 0.f}, {50.f, 50.f});
+             s.addBullet({0.f, 0.f});
+         }},
         {"blocker and blocker",
-         [](PhysicsScene& s) { s.addBlocker({0.f, 0.f}, {50.f, 50.f}); s.addBlocker({10.f, 10.f}, {50.f, 50.f}); }},
+         [](PhysicsScene& s) {
+             s.addBlocker({0.f, 0.f}, {50.f, 50.f});
+             s.addBlocker({10.f, 10.f}, {50.f, 50.f});
+         }},
         {"two massless players",
          [](PhysicsScene& s) {
              s.addCircle(s.addBody("Player", Player | Level, {0.f, 0.f}, 0.f), 32.f);
@@ -144,6 +159,20 @@ TEST_F(PhysicsStep, BulletKnocksThePlayerOutInTheSameStepOnce)
     }
 }
 
+// The rules live with the game: a body handed no reaction only logs its contacts.
+TEST_F(PhysicsStep, WithoutAContactReactionABulletOnlyLogsItsContact)
+{
+    const auto player = scene.addPlayer({0.f, 0.f});
+    const auto bullet = scene.addBullet({40.f, 40.f});
+    player->setContactReaction(nullptr);
+    bullet->setContactReaction(nullptr);
+    log.clear();
+    world.step(frame);
+    EXPECT_EQ(collisionLines(), std::vector<std::string>{playerHitsBullet});
+    EXPECT_TRUE(ownerOf(player).isActive());
+    EXPECT_TRUE(ownerOf(bullet).isActive());
+}
+
 // Player A at (0, 0) moves right with direction (1, 0); player B at (40, 0) has direction (0, -1).
 // Both carry an old impulse of (5, 5); a dasher arrives with speed 300.
 TEST_F(PhysicsStep, DashingPlayerThrowsTheOtherAlongItsDash)
@@ -156,10 +185,10 @@ TEST_F(PhysicsStep, DashingPlayerThrowsTheOtherAlongItsDash)
         sf::Vector2f accelerationB;
     };
     const Case cases[] = {
-        {true, false, {0.f, 0.f}, {120000.f, 0.f}},       // (30000, 0) on mass 0.25
+        {true, false, {0.f, 0.f}, {120000.f, 0.f}}, // (30000, 0) on mass 0.25
         {false, true, {0.f, -120000.f}, {0.f, 0.f}},
-        {true, true, {0.f, -120000.f}, {120000.f, 0.f}},  // each thrown along the other's dash
-        {false, false, {20.f, 20.f}, {20.f, 20.f}},       // the old impulses stand
+        {true, true, {0.f, -120000.f}, {120000.f, 0.f}}, // each thrown along the other's dash
+        {false, false, {20.f, 20.f}, {20.f, 20.f}},      // the old impulses stand
     };
     for (const auto& c : cases)
     {
@@ -346,11 +375,8 @@ TEST(PhysicsAccumulator, StepsOncePerSteadyFrameAndTwiceInAFrameHalfAsLong)
     PhysicsWorld world;
     const std::pair<float, int> frames[] = {
         {frame, 0}, // the first frame only fills the bank
-        {frame, 1},
-        {frame, 1},
-        {frame / 2.f, 2},
-        {frame / 2.f, 1},
-        {0.f, 0}, // a zero frame time runs nothing and returns
+        {frame, 1},       {frame, 1}, {frame / 2.f, 2},
+        {frame / 2.f, 1}, {0.f, 0}, // a zero frame time runs nothing and returns
         {frame / 2.f, 1},
     };
     for (std::size_t i = 0; i < std::size(frames); ++i)

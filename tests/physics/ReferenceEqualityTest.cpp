@@ -30,8 +30,8 @@ enum class Kind
     Blocker,
     MasslessPlayer,
     TriggerPlayer,
-    PlayerWithBox,   // a second collider of a shape no rule expects for it
-    RoundBlocker,    // a blocker given a circle
+    PlayerWithBox, // a second collider of a shape no rule expects for it
+    RoundBlocker,  // a blocker given a circle
     MasslessBullet,
 };
 
@@ -65,7 +65,9 @@ struct ScenePlan
 ScenePlan makePlan(std::uint32_t seed)
 {
     std::mt19937 random(seed);
-    const auto uniform = [&](float low, float high) { return std::uniform_real_distribution<float>(low, high)(random); };
+    const auto uniform = [&](float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(random);
+    };
     const auto chance = [&](float p) { return uniform(0.f, 1.f) < p; };
     const auto count = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     const float arena = uniform(150.f, 400.f);
@@ -189,7 +191,8 @@ bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool same(sf::Vector2f a, sf::Vector2f b) { return same(a.x, b.x) && same(a.y, b.y); }
 bool same(const std::vector<sf::Vector2f>& a, const std::vector<sf::Vector2f>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](sf::Vector2f x, sf::Vector2f y) { return same(x, y); });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](sf::Vector2f x, sf::Vector2f y) { return same(x, y); });
 }
 
 struct RecordView
@@ -198,7 +201,10 @@ struct RecordView
     std::size_t b;
     float depth;
     sf::Vector2f normal;
-    bool operator==(const RecordView& o) const { return a == o.a && b == o.b && same(depth, o.depth) && same(normal, o.normal); }
+    bool operator==(const RecordView& o) const
+    {
+        return a == o.a && b == o.b && same(depth, o.depth) && same(normal, o.normal);
+    }
 };
 
 std::vector<RecordView> view(const BodyList& bodies, const RecordList& records)

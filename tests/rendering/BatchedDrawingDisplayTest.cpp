@@ -1,5 +1,7 @@
 // Batched drawing must be invisible: the shipped arena, drawn both ways into the same target,
 // gives the same bytes. Needs a display (Xvfb will do).
+#include "gameplay/ArenaBuilder.hpp"
+#include "gameplay/GameObjectFactory.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
@@ -29,8 +31,9 @@ protected:
         if (!std::getenv("DISPLAY"))
             GTEST_SKIP() << "needs a display";
         setenv("ALSOFT_DRIVERS", "null", 0);
-        store = std::make_unique<AssetStore>(std::string(TORVANE_SOURCE_DIR) + "/assets/",
-                                             AssetTargets{&objects, &physics, &drawing, &updates}, AssetSettings{4, 0});
+        builder = std::make_unique<ArenaBuilder>(GameObjectFactory(&objects, &physics, &drawing, &updates),
+                                                 ArenaSettings{4, 0});
+        store = std::make_unique<AssetStore>(std::string(TORVANE_SOURCE_DIR) + "/assets/", builder.get());
         ASSERT_TRUE(store->loadAssets());
         target = std::make_unique<sf::RenderTexture>();
         ASSERT_TRUE(target->create(1920, 1080));
@@ -83,6 +86,7 @@ protected:
     PhysicsWorld physics;
     DrawList drawing;
     UpdateManager updates;
+    std::unique_ptr<ArenaBuilder> builder;
     std::unique_ptr<AssetStore> store;
     std::unique_ptr<sf::RenderTexture> target;
 };

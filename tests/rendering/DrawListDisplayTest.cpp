@@ -174,11 +174,11 @@ TEST_F(DrawListDisplay, ColliderOverlayOutlinesPlayersGreenAndTheRestYellow)
     addCollider<BoxCollisionComponent>(addBody(Blocker | Level, {200.f, 20.f}), sf::Vector2f(40.f, 20.f));
     list.showColliders = true;
     const sf::Image& image = render();
-    EXPECT_EQ(image.getPixel(40, 19), sf::Color::Green);    // top of the player's circle
-    EXPECT_EQ(image.getPixel(40, 40), background);          // hollow
-    EXPECT_EQ(image.getPixel(130, 19), sf::Color::Yellow);  // top of the bullet's circle
-    EXPECT_EQ(image.getPixel(199, 30), sf::Color::Yellow);  // left side of the blocker's box
-    EXPECT_EQ(image.getPixel(220, 19), sf::Color::Yellow);  // top side
+    EXPECT_EQ(image.getPixel(40, 19), sf::Color::Green);   // top of the player's circle
+    EXPECT_EQ(image.getPixel(40, 40), background);         // hollow
+    EXPECT_EQ(image.getPixel(130, 19), sf::Color::Yellow); // top of the bullet's circle
+    EXPECT_EQ(image.getPixel(199, 30), sf::Color::Yellow); // left side of the blocker's box
+    EXPECT_EQ(image.getPixel(220, 19), sf::Color::Yellow); // top side
     EXPECT_EQ(image.getPixel(220, 30), background);
 }
 
@@ -193,9 +193,14 @@ TEST_F(DrawListDisplay, DrawsNothingForAnEmptyLayerAnInactiveOwnerOrAHiddenOverl
              owner->addComponent(layer);
              list.addRenderComponent(layer);
          }},
-        {"inactive owner", [&] { addSprite(0, {10.f, 10.f}, {50, 50}, sf::Color::White, false); }},
+        {"inactive owner",
+         [&] {
+             addSprite(0, {10.f, 10.f}, {50, 50}, sf::Color::White, false);
+         }},
         {"overlay switched off",
-         [&] { addCollider<CircleCollisionComponent>(addBody(Player | Level, {20.f, 20.f}), 20.f); }},
+         [&] {
+             addCollider<CircleCollisionComponent>(addBody(Player | Level, {20.f, 20.f}), 20.f);
+         }},
     };
     for (const auto& [name, build] : cases)
     {

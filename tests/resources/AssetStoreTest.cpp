@@ -1,3 +1,5 @@
+#include "gameplay/ArenaBuilder.hpp"
+#include "gameplay/GameObjectFactory.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gui/Texture.hpp"
 #include "objects/GameObject.hpp"
@@ -11,6 +13,8 @@
 #include "resources/AssetStore.hpp"
 #include "resources/AudioComponent.hpp"
 #include "resources/ScratchAssets.hpp"
+#include "resources/TmxMap.hpp"
+#include "resources/WorldBuilder.hpp"
 #include "support/LogCapture.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -24,22 +28,22 @@
 namespace
 {
 const std::set<std::string> guiKeys = {
-    "playTexture",         "playTextureHover",     "optionsTexture",     "optionsTextureHover", "creditsTexture",
-    "creditsTextureHover", "quitTexture",          "quitTextureHover",   "backTexture",         "backTextureHover",
-    "retryTexture",        "retryTextureHover",    "fullscreenLabel",    "fullscreenHoverLabel", "checkbox_unchecked",
-    "checkbox_checked",    "volumeLabel",          "volumeHoverLabel",   "sliderTrack",         "sliderThumb",
-    "controllerLabel",     "controllerHoverLabel", "emptyKey",           "emptyButton",         "emptyStick",
+    "playTexture",         "playTextureHover",     "optionsTexture",   "optionsTextureHover",  "creditsTexture",
+    "creditsTextureHover", "quitTexture",          "quitTextureHover", "backTexture",          "backTextureHover",
+    "retryTexture",        "retryTextureHover",    "fullscreenLabel",  "fullscreenHoverLabel", "checkbox_unchecked",
+    "checkbox_checked",    "volumeLabel",          "volumeHoverLabel", "sliderTrack",          "sliderThumb",
+    "controllerLabel",     "controllerHoverLabel", "emptyKey",         "emptyButton",          "emptyStick",
 };
 
 const char* const guiFiles[] = {
-    "Buttons/PlayButton.png",    "Buttons/PlayButtonHover.png",    "Buttons/OptionsButton.png",
-    "Buttons/OptionsButtonHover.png", "Buttons/CreditsButton.png", "Buttons/CreditsButtonHover.png",
-    "Buttons/QuitButton.png",    "Buttons/QuitButtonHover.png",    "Buttons/BackButton.png",
-    "Buttons/BackButtonHover.png", "Buttons/RetryButton.png",      "Buttons/RetryButtonHover.png",
-    "Labels/Fullscreen.png",     "Labels/FullscreenHover.png",     "Other/Checkbox_unchecked.png",
-    "Other/Checkbox_checked.png", "Labels/Volume.png",             "Labels/VolumeHover.png",
-    "Other/SliderTrack.png",     "Other/SliderThumb.png",          "Labels/Controller.png",
-    "Labels/ControllerHover.png", "Other/Key_empty.png",           "Other/Gamepad_button.png",
+    "Buttons/PlayButton.png",         "Buttons/PlayButtonHover.png", "Buttons/OptionsButton.png",
+    "Buttons/OptionsButtonHover.png", "Buttons/CreditsButton.png",   "Buttons/CreditsButtonHover.png",
+    "Buttons/QuitButton.png",         "Buttons/QuitButtonHover.png", "Buttons/BackButton.png",
+    "Buttons/BackButtonHover.png",    "Buttons/RetryButton.png",     "Buttons/RetryButtonHover.png",
+    "Labels/Fullscreen.png",          "Labels/FullscreenHover.png",  "Other/Checkbox_unchecked.png",
+    "Other/Checkbox_checked.png",     "Labels/Volume.png",           "Labels/VolumeHover.png",
+    "Other/SliderTrack.png",          "Other/SliderThumb.png",       "Labels/Controller.png",
+    "Labels/ControllerHover.png",     "Other/Key_empty.png",         "Other/Gamepad_button.png",
     "Other/Gamepad_stick.png",
 };
 
@@ -110,7 +114,8 @@ protected:
     PhysicsWorld physics;
     DrawList render;
     UpdateManager update;
-    AssetStore store{assets.root(), {&objects, &physics, &render, &update}, {1, 40}};
+    ArenaBuilder builder{GameObjectFactory(&objects, &physics, &render, &update), {1, 40}};
+    AssetStore store{assets.root(), &builder};
     LogCapture log;
 };
 } // namespace
@@ -184,9 +189,9 @@ TEST_F(AssetStoreDisplay, JukeboxHoldsTheTracksFromTrack04DownAtTheSettingsVolum
     const auto audio = jukebox();
     ASSERT_TRUE(audio);
     const auto& music = store.getMusic();
-    EXPECT_EQ(audio->getTracks(), (std::vector<std::shared_ptr<sf::Music>>{
-                                      music.at("Track04"), music.at("Track03"), music.at("Track02"),
-                                      music.at("Track01"), music.at("Track00")}));
+    EXPECT_EQ(audio->getTracks(),
+              (std::vector<std::shared_ptr<sf::Music>>{music.at("Track04"), music.at("Track03"), music.at("Track02"),
+                                                       music.at("Track01"), music.at("Track00")}));
     for (const auto& track : audio->getTracks())
     {
         EXPECT_FLOAT_EQ(track->getVolume(), 40.f);
@@ -222,7 +227,51 @@ TEST_F(AssetStoreDisplay, MissingMapEndsStartUp)
 {
     assets.remove("Maps/topdowntest01.tmx");
     EXPECT_FALSE(store.loadAssets());
-    EXPECT_EQ(errors(), (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + assets.root() + "Maps/"}));
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + assets.root() + "Maps/"}));
+}
+
+namespace
+{
+// Notes what the store hands over, in order, and builds nothing.
+class RecordingBuilder : public WorldBuilder
+{
+public:
+    void buildBulletPool(const sf::Sprite& bullet, sf::Vector2f size) override
+    {
+        calls.push_back("pool " + std::to_string(int(size.x)) + (bullet.getTexture() ? " textured" : " bare"));
+    }
+    void buildScreen(const std::string& key, const std::shared_ptr<sf::Sprite>&, sf::Vector2u) override
+    {
+        calls.push_back("screen " + key);
+    }
+    void buildJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks) override
+    {
+        calls.push_back("jukebox " + std::to_string(tracks.size()));
+    }
+    bool buildLevel(const TmxMap& map, AssetStore&) override
+    {
+        calls.push_back("level " + std::to_string(map.width));
+        return true;
+    }
+
+    std::vector<std::string> calls;
+};
+} // namespace
+
+TEST_F(AssetStoreDisplay, HandsWhatItLoadedToItsBuilderInLoadOrder)
+{
+    RecordingBuilder recorder;
+    AssetStore recorded(assets.root(), &recorder);
+    ASSERT_TRUE(recorded.loadAssets());
+    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"pool 16 textured", "screen Mainmenu", "screen Gameover",
+                                                        "screen Credits", "screen Options", "jukebox 5", "level 2"}));
+
+    // Without a builder everything still loads, and nothing is built.
+    AssetStore bare(assets.root());
+    ASSERT_TRUE(bare.loadAssets());
+    EXPECT_EQ(keysOf(bare.getMusic()), trackKeys);
+    EXPECT_TRUE(objects.getGameObjects().empty());
 }
 
 TEST_F(AssetStoreDisplay, ArenaIsLoadedLast)

@@ -53,14 +53,10 @@ inline Bytes compressed(const Bytes& raw, TileCompression compression)
 {
     switch (compression)
     {
-    case TileCompression::None:
-        return raw;
-    case TileCompression::Zlib:
-        return deflated(raw, 15);
-    case TileCompression::Gzip:
-        return deflated(raw, 15 + 16);
-    case TileCompression::Zstd:
-        return zstdCompressed(raw);
+    case TileCompression::None: return raw;
+    case TileCompression::Zlib: return deflated(raw, 15);
+    case TileCompression::Gzip: return deflated(raw, 15 + 16);
+    case TileCompression::Zstd: return zstdCompressed(raw);
     }
     return raw;
 }
@@ -86,20 +82,16 @@ inline std::string base64(const Bytes& bytes)
 }
 
 inline const TileCompression everyCompression[] = {TileCompression::None, TileCompression::Zlib, TileCompression::Gzip,
-                                            TileCompression::Zstd};
+                                                   TileCompression::Zstd};
 
 inline const char* nameOf(TileCompression compression)
 {
     switch (compression)
     {
-    case TileCompression::None:
-        return "none";
-    case TileCompression::Zlib:
-        return "zlib";
-    case TileCompression::Gzip:
-        return "gzip";
-    case TileCompression::Zstd:
-        return "zstd";
+    case TileCompression::None: return "none";
+    case TileCompression::Zlib: return "zlib";
+    case TileCompression::Gzip: return "gzip";
+    case TileCompression::Zstd: return "zstd";
     }
     return "";
 }

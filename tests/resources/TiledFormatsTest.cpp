@@ -3,12 +3,12 @@
 // so does a small map with tiles in every flipped and rotated orientation.
 // The saves are made here, by tools/tiled_formats.py, which runs the editor from the command
 // line; without the editor installed the test is skipped.
+#include "gameplay/LevelUnderTest.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "rendering/SpriteComponent.hpp"
-#include "resources/LevelUnderTest.hpp"
 #include "resources/ScratchAssets.hpp"
 #include "support/LogCapture.hpp"
 
@@ -89,7 +89,7 @@ std::vector<std::string> describeArena(const LevelUnderTest& level)
 {
     Describer out;
     const std::map<std::string, std::shared_ptr<sf::Texture>> textures(level.store.getTextures().begin(),
-                                                                        level.store.getTextures().end());
+                                                                       level.store.getTextures().end());
     for (const auto& [key, texture] : textures)
         (out << "texture " << key << " " << texture->getSize()).line();
     for (const auto& object : level.objects.getGameObjects())
@@ -226,15 +226,16 @@ TEST(TiledFormatsDisplay, FlippedTilesSurviveEverySaveByTheEditor)
     ScratchAssets assets;
     assets.writePng("Maps/floor.png", 64, 64);
     // Tile 4 in all eight orientations, then the flags on other tiles and an empty cell.
-    assets.writeText("Maps/flipped.tmx",
-                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                     "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"4\" "
-                     "height=\"3\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"3\" nextobjectid=\"1\">\n"
-                     " <tileset firstgid=\"1\" name=\"floor\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\" columns=\"2\">\n"
-                     "  <image source=\"floor.png\" width=\"64\" height=\"64\"/>\n </tileset>\n"
-                     " <layer id=\"1\" name=\"Background\" width=\"4\" height=\"3\">\n  <data encoding=\"csv\">\n"
-                     "4,2147483652,1073741828,3221225476,\n536870916,2684354564,1610612740,3758096388,\n"
-                     "2147483649,0,1073741826,536870915\n</data>\n </layer>\n"
-                     "</map>\n");
+    assets.writeText(
+        "Maps/flipped.tmx",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<map version=\"1.8\" orientation=\"orthogonal\" renderorder=\"right-down\" width=\"4\" "
+        "height=\"3\" tilewidth=\"32\" tileheight=\"32\" infinite=\"0\" nextlayerid=\"3\" nextobjectid=\"1\">\n"
+        " <tileset firstgid=\"1\" name=\"floor\" tilewidth=\"32\" tileheight=\"32\" tilecount=\"4\" columns=\"2\">\n"
+        "  <image source=\"floor.png\" width=\"64\" height=\"64\"/>\n </tileset>\n"
+        " <layer id=\"1\" name=\"Background\" width=\"4\" height=\"3\">\n  <data encoding=\"csv\">\n"
+        "4,2147483652,1073741828,3221225476,\n536870916,2684354564,1610612740,3758096388,\n"
+        "2147483649,0,1073741826,536870915\n</data>\n </layer>\n"
+        "</map>\n");
     expectEditorSavesBuildTheSameArena(assets, "flipped");
 }

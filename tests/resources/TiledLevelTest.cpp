@@ -1,10 +1,10 @@
 // Levels built from maps as the Tiled editor saves them: flipped and rotated tiles, tilesets in
 // their own .tsx files, objects whose kind is their "class", and the one Error line of a map
 // the game refuses.
+#include "gameplay/LevelUnderTest.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/SpawnerController.hpp"
 #include "physics/BoxCollisionComponent.hpp"
-#include "resources/LevelUnderTest.hpp"
 #include "resources/ScratchAssets.hpp"
 
 #include <SFML/Graphics/Texture.hpp>
@@ -109,8 +109,10 @@ TEST_F(TiledLevelDisplay, FlippedTilesShowTheirImageAsTheEditorDoes)
         {
             const sf::Vector2f drawn = tile.getTransform().transformPoint(point);
             const sf::Vector2f expected = cellCorner + shownAt(point, flags, 32.f);
-            EXPECT_NEAR(drawn.x, expected.x, 1e-3) << "flags " << std::hex << flags << " point " << point.x << "," << point.y;
-            EXPECT_NEAR(drawn.y, expected.y, 1e-3) << "flags " << std::hex << flags << " point " << point.x << "," << point.y;
+            EXPECT_NEAR(drawn.x, expected.x, 1e-3)
+                << "flags " << std::hex << flags << " point " << point.x << "," << point.y;
+            EXPECT_NEAR(drawn.y, expected.y, 1e-3)
+                << "flags " << std::hex << flags << " point " << point.x << "," << point.y;
         }
     }
     EXPECT_EQ(tiles[0]->getPosition(), sf::Vector2f(0.f, 0.f)) << "an unflipped tile keeps its corner at the cell's";
@@ -131,8 +133,8 @@ TEST_F(TiledLevelDisplay, ExternalTilesetImageIsFoundBesideItsFile)
 {
     assets.writePng("Maps/Art/stone.png", 96, 32, sf::Color::Blue);
     assets.writeText("Maps/sets/stone.tsx", tsx("stone", "../Art/stone.png"));
-    ASSERT_TRUE(load(mapWith(externalTileset(1, "sets/stone.tsx") + embeddedTileset(4, "floor", "floor.png") +
-                             csvLayer({3, 4, 0, 1}), 4)))
+    ASSERT_TRUE(load(mapWith(
+        externalTileset(1, "sets/stone.tsx") + embeddedTileset(4, "floor", "floor.png") + csvLayer({3, 4, 0, 1}), 4)))
         << (errors().empty() ? "" : errors()[0]);
     EXPECT_TRUE(log.contains("[INFO][AssetManager]Loading tileset: stone, filename: Art/stone.png, tile size: 32, 32"));
     const auto& textures = level.store.getTextures();
@@ -143,7 +145,8 @@ TEST_F(TiledLevelDisplay, ExternalTilesetImageIsFoundBesideItsFile)
     ASSERT_EQ(tiles.size(), 3u);
     EXPECT_EQ(tiles[0]->getTexture(), textures.at("stone").get());
     EXPECT_EQ(tiles[0]->getTextureRect(), sf::IntRect(64, 0, 32, 32));
-    EXPECT_EQ(tiles[1]->getTexture(), textures.at("floor").get()) << "gids from the next first gid on are the next tileset's";
+    EXPECT_EQ(tiles[1]->getTexture(), textures.at("floor").get())
+        << "gids from the next first gid on are the next tileset's";
     EXPECT_EQ(tiles[1]->getTextureRect(), sf::IntRect(0, 0, 32, 32));
     EXPECT_EQ(tiles[2]->getTexture(), textures.at("stone").get());
     EXPECT_EQ(tiles[2]->getPosition(), sf::Vector2f(96.f, 0.f));
@@ -165,10 +168,12 @@ TEST_F(TiledLevelDisplay, BadExternalTilesetsFailWithOneErrorLine)
     };
     const Case cases[] = {
         {"../../outside.tsx", "Tileset file is outside the assets folder: ../../outside.tsx"},
-        {assets.at("../outside.tsx").string(), "Tileset file is outside the assets folder: " + assets.at("../outside.tsx").string()},
+        {assets.at("../outside.tsx").string(),
+         "Tileset file is outside the assets folder: " + assets.at("../outside.tsx").string()},
         {"sets/absent.tsx", "Couldn't load tileset at: " + maps + "sets/absent.tsx: the file could not be opened"},
         {"sets/broken.tsx", "Couldn't load tileset at: " + maps + "sets/broken.tsx: Malformed XML"},
-        {"sets/bare.tsx", "Couldn't load tileset at: " + maps + "sets/bare.tsx: Element tileset \"bare\" has no \"image\" element"},
+        {"sets/bare.tsx",
+         "Couldn't load tileset at: " + maps + "sets/bare.tsx: Element tileset \"bare\" has no \"image\" element"},
         {"sets/escape.tsx", "Image of tileset \"escape\" is outside the assets folder: ../../outside.png"},
         {"sets/lost.tsx", "Couldn't load texture at: " + maps + "sets/absent.png"},
     };
@@ -185,15 +190,16 @@ TEST_F(TiledLevelDisplay, BadExternalTilesetsFailWithOneErrorLine)
 
 TEST_F(TiledLevelDisplay, ObjectsSavedWithAClassBuildTheArena)
 {
-    ASSERT_TRUE(load(mapWith("<objectgroup id=\"2\" name=\"Objects\">"
-                             "<object id=\"1\" name=\"Player\" class=\"Player\" x=\"64\" y=\"32\"><properties>"
-                             "<property name=\"PlayerID\" type=\"int\" value=\"0\"/>"
-                             "<property name=\"Texture\" type=\"file\" value=\"Players/p.png\"/></properties></object>"
-                             "<object id=\"2\" name=\"Spawner\" class=\"Spawner\" x=\"100\" y=\"50\"><properties>"
-                             "<property name=\"FacingX\" type=\"float\" value=\"-1\"/>"
-                             "<property name=\"Fullangle\" type=\"float\" value=\"45\"/></properties></object>"
-                             "<object id=\"3\" name=\"Wall\" class=\"Blocker\" x=\"0\" y=\"0\" width=\"256\" height=\"16\"/>"
-                             "</objectgroup>\n")));
+    ASSERT_TRUE(
+        load(mapWith("<objectgroup id=\"2\" name=\"Objects\">"
+                     "<object id=\"1\" name=\"Player\" class=\"Player\" x=\"64\" y=\"32\"><properties>"
+                     "<property name=\"PlayerID\" type=\"int\" value=\"0\"/>"
+                     "<property name=\"Texture\" type=\"file\" value=\"Players/p.png\"/></properties></object>"
+                     "<object id=\"2\" name=\"Spawner\" class=\"Spawner\" x=\"100\" y=\"50\"><properties>"
+                     "<property name=\"FacingX\" type=\"float\" value=\"-1\"/>"
+                     "<property name=\"Fullangle\" type=\"float\" value=\"45\"/></properties></object>"
+                     "<object id=\"3\" name=\"Wall\" class=\"Blocker\" x=\"0\" y=\"0\" width=\"256\" height=\"16\"/>"
+                     "</objectgroup>\n")));
     const auto players = level.objects.getPlayers();
     ASSERT_EQ(players.size(), 1u);
     EXPECT_EQ(players[0]->getPosition(), sf::Vector2f(64.f, 32.f));

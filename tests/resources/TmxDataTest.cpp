@@ -55,7 +55,8 @@ TEST(TmxData, Base64DecodesWithOrWithoutPaddingAndSkipsWhiteSpace)
 TEST(TmxData, EveryCompressionDecodesLittleEndianGidsExactly)
 {
     // Flip flags in the top bits and bytes that differ, so a swapped byte order shows.
-    const std::vector<std::uint32_t> gids = {0, 1, 0x04030201u, 0x80000001u, 0x40000002u, 0x20000003u, 0xffffffffu, 257};
+    const std::vector<std::uint32_t> gids = {0,           1,           0x04030201u, 0x80000001u,
+                                             0x40000002u, 0x20000003u, 0xffffffffu, 257};
     for (const TileCompression compression : everyCompression)
     {
         const std::string text = "\n   " + base64(compressed(littleEndian(gids), compression)) + "\n  ";
@@ -64,7 +65,8 @@ TEST(TmxData, EveryCompressionDecodesLittleEndianGidsExactly)
         EXPECT_EQ(decoded.gids, gids) << nameOf(compression);
     }
     // The editor reads either stream under either name, and so do we.
-    const auto gzipAsZlib = decode(base64(compressed(littleEndian(gids), TileCompression::Gzip)), TileCompression::Zlib, gids.size());
+    const auto gzipAsZlib = decode(base64(compressed(littleEndian(gids), TileCompression::Gzip)), TileCompression::Zlib,
+                                   gids.size());
     EXPECT_TRUE(gzipAsZlib.ok) << gzipAsZlib.error;
     EXPECT_EQ(gzipAsZlib.gids, gids);
 }
@@ -80,11 +82,13 @@ TEST(TmxData, DataThatDoesNotFitTheCellsIsRefused)
         EXPECT_EQ(tooFew.error, "holds 24 bytes of tile data where its 7 cells need 28") << nameOf(compression);
         const Decoded tooMany = decode(text, compression, 5);
         EXPECT_FALSE(tooMany.ok) << nameOf(compression);
-        EXPECT_EQ(tooMany.error, "holds more than the 20 bytes of tile data that its 5 cells need") << nameOf(compression);
+        EXPECT_EQ(tooMany.error, "holds more than the 20 bytes of tile data that its 5 cells need")
+            << nameOf(compression);
         EXPECT_TRUE(tooMany.gids.empty()) << "nothing is stored from data that does not fit";
     }
     const Bytes ragged = {1, 0, 0, 0, 2, 0};
-    EXPECT_EQ(decode(base64(ragged), TileCompression::None, 2).error, "holds 6 bytes of tile data where its 2 cells need 8");
+    EXPECT_EQ(decode(base64(ragged), TileCompression::None, 2).error,
+              "holds 6 bytes of tile data where its 2 cells need 8");
 }
 
 TEST(TmxData, BrokenStreamsAreRefusedWithTheCause)

@@ -88,11 +88,12 @@ TEST(TmxFormats, ExternalTilesetIsReadFromItsOwnFile)
     EXPECT_EQ(tileset.source, "sets/floor.tsx");
     EXPECT_EQ(tileset.name, "");
 
-    std::string file = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                       "<tileset version=\"1.8\" tiledversion=\"1.8.2\" name=\"floor\" tilewidth=\"64\" tileheight=\"32\""
-                       " tilecount=\"4\" columns=\"2\">\n <image source=\"../art/floor.png\" width=\"128\" height=\"64\"/>\n"
-                       " <tile id=\"1\"><objectgroup><object id=\"1\" x=\"0\" y=\"0\"/></objectgroup></tile>\n"
-                       "</tileset>\n";
+    std::string file =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<tileset version=\"1.8\" tiledversion=\"1.8.2\" name=\"floor\" tilewidth=\"64\" tileheight=\"32\""
+        " tilecount=\"4\" columns=\"2\">\n <image source=\"../art/floor.png\" width=\"128\" height=\"64\"/>\n"
+        " <tile id=\"1\"><objectgroup><object id=\"1\" x=\"0\" y=\"0\"/></objectgroup></tile>\n"
+        "</tileset>\n";
     file.push_back('\0');
     std::string error;
     ASSERT_TRUE(parseTsx(file.data(), tileset, error)) << error;
@@ -111,7 +112,8 @@ TEST(TmxFormats, ExternalTilesetIsReadFromItsOwnFile)
     const Case refused[] = {
         {"<map/>", "No \"tileset\" element"},
         {"<tileset name=\"floor\" tilewidth=\"64\"", "Malformed XML"},
-        {"<tileset name=\"floor\" tilewidth=\"64\" tileheight=\"64\"/>", "Element tileset \"floor\" has no \"image\" element"},
+        {"<tileset name=\"floor\" tilewidth=\"64\" tileheight=\"64\"/>",
+         "Element tileset \"floor\" has no \"image\" element"},
         {"<tileset tilewidth=\"64\" tileheight=\"64\"><image source=\"a.png\"/></tileset>",
          "Element tileset has no attribute \"name\""},
     };
@@ -126,10 +128,11 @@ TEST(TmxFormats, ExternalTilesetIsReadFromItsOwnFile)
 
 TEST(TmxFormats, ClassIsTheKindWhereTypeIsAbsent)
 {
-    const auto parsed = parse(mapWith(groupWith("<object id=\"1\" name=\"a\" class=\"Player\" x=\"0\" y=\"0\"/>"
-                                                "<object id=\"2\" name=\"b\" type=\"Spawner\" class=\"Blocker\" x=\"0\" y=\"0\"/>"
-                                                "<object id=\"3\" name=\"c\" type=\"\" class=\"Blocker\" x=\"0\" y=\"0\"/>"
-                                                "<object id=\"4\" name=\"d\" x=\"0\" y=\"0\"/>")));
+    const auto parsed = parse(
+        mapWith(groupWith("<object id=\"1\" name=\"a\" class=\"Player\" x=\"0\" y=\"0\"/>"
+                          "<object id=\"2\" name=\"b\" type=\"Spawner\" class=\"Blocker\" x=\"0\" y=\"0\"/>"
+                          "<object id=\"3\" name=\"c\" type=\"\" class=\"Blocker\" x=\"0\" y=\"0\"/>"
+                          "<object id=\"4\" name=\"d\" x=\"0\" y=\"0\"/>")));
     ASSERT_TRUE(parsed.map) << parsed.error;
     std::vector<std::string> kinds;
     for (const auto& object : parsed.map->objectGroups.at(0).objects)
@@ -139,8 +142,9 @@ TEST(TmxFormats, ClassIsTheKindWhereTypeIsAbsent)
 
 TEST(TmxFormats, FeaturesTheGameCannotShowAreRefusedWithAdvice)
 {
-    const std::string advice = "pick a Tile Layer Format under Map > Map Properties: CSV, XML, or Base64 uncompressed or "
-                               "compressed with zlib, gzip or Zstandard";
+    const std::string advice =
+        "pick a Tile Layer Format under Map > Map Properties: CSV, XML, or Base64 uncompressed or "
+        "compressed with zlib, gzip or Zstandard";
     const std::string chunk = "<chunk x=\"0\" y=\"0\" width=\"16\" height=\"16\">1,2</chunk>";
     struct Case
     {
@@ -173,7 +177,8 @@ TEST(TmxFormats, FeaturesTheGameCannotShowAreRefusedWithAdvice)
          "Layer \"Background\" holds 20 bytes of tile data where its 6 cells need 24"},
         {mapWith(base64Layer({1, 2, 3, 4, 5, 6, 7}, TileCompression::None)),
          "Layer \"Background\" holds more than the 24 bytes of tile data that its 6 cells need"},
-        {mapWith(layerWith(" encoding=\"base64\"", "AAAA*AAA")), "Layer \"Background\" has data that is not valid base64"},
+        {mapWith(layerWith(" encoding=\"base64\"", "AAAA*AAA")),
+         "Layer \"Background\" has data that is not valid base64"},
         {mapWith(layerWith(" encoding=\"base64\" compression=\"zstd\"", "AAAAAAAA")),
          "Layer \"Background\" has compressed data that does not decompress: "},
         {mapWith(layerWith(" encoding=\"base64\" compression=\"gzip\"", "", 5000, 5000)),
@@ -192,10 +197,11 @@ TEST(TmxFormats, FiniteMapsAndFlippedTileObjectsLoad)
 {
     // The editor writes infinite="0" on every map it saves, and a flipped tile object keeps the
     // flags in its gid.
-    const auto parsed = parse(mapWith(layerWith(" encoding=\"csv\"", "1,2,3,4,5,6") +
-                                          groupWith("<object id=\"1\" name=\"Wall\" type=\"Blocker\" x=\"0\" y=\"0\"/>"
-                                                    "<object id=\"2\" name=\"Crate\" gid=\"3221225473\" x=\"0\" y=\"0\"/>"),
-                                      " infinite=\"0\""));
+    const auto parsed = parse(
+        mapWith(layerWith(" encoding=\"csv\"", "1,2,3,4,5,6") +
+                    groupWith("<object id=\"1\" name=\"Wall\" type=\"Blocker\" x=\"0\" y=\"0\"/>"
+                              "<object id=\"2\" name=\"Crate\" gid=\"3221225473\" x=\"0\" y=\"0\"/>"),
+                " infinite=\"0\""));
     ASSERT_TRUE(parsed.map) << parsed.error;
     EXPECT_EQ(parsed.map->layers.at(0).data, (std::vector<std::uint32_t>{1, 2, 3, 4, 5, 6}));
     const auto& objects = parsed.map->objectGroups.at(0).objects;

@@ -25,7 +25,8 @@ Parsed parse(const std::string& text)
 std::string mapWith(const std::string& body)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<map version=\"1.8\" orientation=\"orthogonal\" width=\"30\" height=\"17\" tilewidth=\"64\" tileheight=\"64\">\n" +
+           "<map version=\"1.8\" orientation=\"orthogonal\" width=\"30\" height=\"17\" tilewidth=\"64\" "
+           "tileheight=\"64\">\n" +
            body + "</map>\n";
 }
 
@@ -45,9 +46,10 @@ const std::string sampleMap = mapWith(
     " <image source=\"floor.png\" width=\"128\" height=\"64\"/>\n"
     "</tileset>\n" +
     layerWith(3, 2, "\n1,2,3,\n4,0,6\n") +
-    groupWith("", "<object id=\"3\" name=\"Hero\" type=\"Player\" gid=\"7\" x=\"10\" y=\"20\" width=\"64\" height=\"48\">"
-                  "<properties><property name=\"PlayerID\" value=\"0\"/>"
-                  "<property name=\"Texture\" value=\"Players/p1.png\"/></properties></object>"));
+    groupWith("",
+              "<object id=\"3\" name=\"Hero\" type=\"Player\" gid=\"7\" x=\"10\" y=\"20\" width=\"64\" height=\"48\">"
+              "<properties><property name=\"PlayerID\" value=\"0\"/>"
+              "<property name=\"Texture\" value=\"Players/p1.png\"/></properties></object>"));
 } // namespace
 
 TEST(TmxReader, ReadsMapTilesetLayerGroupAndObject)
@@ -151,11 +153,10 @@ TEST(TmxReader, GroupVisibilityReadsAsAnInteger)
 
 TEST(TmxReader, ObjectOptionalFieldsDefaultAndCoordinatesTruncate)
 {
-    const auto parsed = parse(mapWith(groupWith("",
-                                                "<object id=\"1\" x=\"96.5\" y=\"-8\"/>"
-                                                "<object id=\"2\" x=\"0\" y=\"0\"><properties/></object>"
-                                                "<object id=\"3\" x=\"0\" y=\"0\"><properties>"
-                                                "<property name=\"Empty\" value=\"\"/></properties></object>")));
+    const auto parsed = parse(mapWith(groupWith("", "<object id=\"1\" x=\"96.5\" y=\"-8\"/>"
+                                                    "<object id=\"2\" x=\"0\" y=\"0\"><properties/></object>"
+                                                    "<object id=\"3\" x=\"0\" y=\"0\"><properties>"
+                                                    "<property name=\"Empty\" value=\"\"/></properties></object>")));
     ASSERT_TRUE(parsed.map) << parsed.error;
     const auto& objects = parsed.map->objectGroups[0].objects;
     ASSERT_EQ(objects.size(), 3u);
@@ -212,8 +213,7 @@ TEST(TmxReader, RefusesMalformedMapsWithTheCause)
         {"", "No \"map\" element"},
         {"this is not xml", "Malformed XML: expected <"},
         {"<tileset/>", "No \"map\" element"},
-        {"<map width=\"30\" height=\"17\" tilewidth=\"64\" tileheight=\"64\"><layer name=\"Back",
-         "Malformed XML"},
+        {"<map width=\"30\" height=\"17\" tilewidth=\"64\" tileheight=\"64\"><layer name=\"Back", "Malformed XML"},
         {"<map width=\"30\" height=\"17\" tilewidth=\"64\" tileheight=\"64\"><layer", "Malformed XML"},
         {"<map width=\"30\" height=\"17\" tilewidth=\"64\" tileheight=\"64\">", "Malformed XML"},
         {"<map width=30>", "Malformed XML"},
@@ -237,11 +237,13 @@ TEST(TmxReader, RefusesMalformedMapsWithTheCause)
         {mapWith(layerWith(2147483647, 2147483647, "")), "Layer \"Background\" has 2147483647 x 2147483647 cells"},
         {mapWith(layerWith(2, 1, "1,4294967296")), "Tile id of layer \"Background\" is out of range: 4294967296"},
         {mapWith(layerWith(2, 1, "1,-2147483649")), "Tile id of layer \"Background\" is out of range: -2147483649"},
-        {mapWith("<objectgroup><object x=\"1\" y=\"1\"/></objectgroup>"), "Element objectgroup has no attribute \"name\""},
+        {mapWith("<objectgroup><object x=\"1\" y=\"1\"/></objectgroup>"),
+         "Element objectgroup has no attribute \"name\""},
         {mapWith(groupWith("", "<object name=\"Hero\" y=\"4\"/>")), "Element object \"Hero\" has no attribute \"x\""},
         {mapWith(groupWith("", "<object x=\"4\"/>")), "Element object has no attribute \"y\""},
         {mapWith(groupWith("", "<object x=\"1\" y=\"-2147483649\"/>")), "Attribute \"y\" of object is out of range"},
-        {mapWith(groupWith(" visible=\"5000000000\"")), "Attribute \"visible\" of objectgroup \"Objects\" is out of range"},
+        {mapWith(groupWith(" visible=\"5000000000\"")),
+         "Attribute \"visible\" of objectgroup \"Objects\" is out of range"},
         {mapWith(groupWith("", "<object x=\"1\" y=\"1\"><properties><property name=\"Mass\"/></properties></object>")),
          "Element property \"Mass\" has no attribute \"value\""},
         {mapWith(groupWith("", "<object x=\"1\" y=\"1\"><properties><property value=\"1\"/></properties></object>")),

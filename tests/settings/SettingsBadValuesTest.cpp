@@ -1,7 +1,7 @@
 // Settings the game cannot use as they stand: window sizes no window can have, a volume above
 // the top, and a rewrite that cannot reach the disk. Each is one error line, and the game goes on.
-#include "settings/SettingsManager.hpp"
 #include "SettingsTestSupport.hpp"
+#include "settings/SettingsManager.hpp"
 #include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
@@ -62,8 +62,9 @@ TEST_F(SettingsBadValues, OutOfRangeNumbersAreReportedAndReplaced)
         settings.filePath = path("settings.txt");
         ASSERT_TRUE(settings.load()) << c.line;
         EXPECT_EQ(c.field(settings), c.expected) << c.line;
-        const auto expectedErrors =
-            c.error ? std::vector<std::string>{std::string("[ERROR][SettingsManager]") + c.error} : std::vector<std::string>{};
+        const auto expectedErrors = c.error
+                                        ? std::vector<std::string>{std::string("[ERROR][SettingsManager]") + c.error}
+                                        : std::vector<std::string>{};
         EXPECT_EQ(errorLines(log), expectedErrors) << c.line;
     }
 }

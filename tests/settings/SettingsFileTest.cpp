@@ -1,5 +1,5 @@
-#include "settings/SettingsFile.hpp"
 #include "SettingsTestSupport.hpp"
+#include "settings/SettingsFile.hpp"
 
 #include <gtest/gtest.h>
 
@@ -84,8 +84,8 @@ namespace
 struct RewriteCase
 {
     const char* what;
-    std::string loaded;                    // the text the entries were read from
-    std::optional<std::string> onDisk;     // the file's text when it is rewritten
+    std::string loaded;                // the text the entries were read from
+    std::optional<std::string> onDisk; // the file's text when it is rewritten
     std::string expected;
 };
 } // namespace
@@ -98,9 +98,8 @@ TEST(SettingsFileRewrite, KeepsTheFileLinesAndRefreshesTheirValues)
          "# top\n\nfps = 60\n# = note\nfullscreen = TRUE\n\t\nwidth = 1280\n"},
         {"duplicate keys", "fps=1\nfps=2\n", "fps=1\nfps=2\n", "fps = 60\nfps = 60\n"},
         {"a missing line is not added", "width=5\n", "width=5\n", "width = 5\n"},
-        {"a deleted file lists every entry sorted, without comments",
-         "# c\nwidth=5\nplayer1.up=W\nplayers=2\n", std::nullopt,
-         "fps = 60\nfullscreen = TRUE\nplayer1.up = W\nplayers = 2\nwidth = 5\n"},
+        {"a deleted file lists every entry sorted, without comments", "# c\nwidth=5\nplayer1.up=W\nplayers=2\n",
+         std::nullopt, "fps = 60\nfullscreen = TRUE\nplayer1.up = W\nplayers = 2\nwidth = 5\n"},
         {"lines added on disk keep their values", "fps=1\n", "fps=1\nextra = x y \nbare\n",
          "fps = 60\nextra = x y \nbare\n"},
         {"an empty value is written as the key alone", "name =\n", "name =\n", "name\n"},

@@ -1,5 +1,5 @@
-#include "settings/SettingsManager.hpp"
 #include "SettingsTestSupport.hpp"
+#include "settings/SettingsManager.hpp"
 #include "support/LogCapture.hpp"
 
 #include <gtest/gtest.h>
@@ -26,7 +26,8 @@ std::string bindingLines()
     std::string text;
     for (int player = 0; player < 4; ++player)
         for (int action = 0; action < 6; ++action)
-            text += "player" + std::to_string(player + 1) + "." + actionNames[action] + " = " + keys[player][action] + "\n";
+            text += "player" + std::to_string(player + 1) + "." + actionNames[action] + " = " + keys[player][action] +
+                    "\n";
     return text;
 }
 
@@ -153,8 +154,8 @@ TEST_F(SettingsLoad, AMissingControllerLineTakesThePreviousPlayersFlag)
         for (std::size_t player = 0; player < 4; ++player)
         {
             EXPECT_EQ(settings.getUseController(player), expected[player]) << lines << " player " << player;
-            const auto text = "Player " + std::to_string(player + 1) + " uses Controller: " +
-                              (expected[player] ? "TRUE" : "FALSE");
+            const auto text = "Player " + std::to_string(player + 1) +
+                              " uses Controller: " + (expected[player] ? "TRUE" : "FALSE");
             EXPECT_TRUE(log.contains("[INFO][SettingsManager]" + text)) << text;
         }
     }

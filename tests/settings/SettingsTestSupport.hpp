@@ -20,8 +20,8 @@ protected:
     void SetUp() override
     {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder = std::filesystem::temp_directory_path() /
-                 ("torvane-settings-" + std::to_string(::getpid()) + "-" + test->test_suite_name() + "-" + test->name());
+        folder = std::filesystem::temp_directory_path() / ("torvane-settings-" + std::to_string(::getpid()) + "-" +
+                                                           test->test_suite_name() + "-" + test->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

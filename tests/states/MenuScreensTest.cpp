@@ -1,7 +1,6 @@
 #include "states/ScreenFixture.hpp"
 
-#include "core/Game.hpp"
-#include "core/GuiManager.hpp"
+#include "app/Game.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Label.hpp"
 #include "objects/ObjectType.hpp"
@@ -33,9 +32,15 @@ const sf::Vector2f backCentre(147.f, 98.f);
 
 TEST_F(MenuScreensDisplay, MainMenuLeavesFourButtonsAndOnlyMenuObjectsActive)
 {
-    for (const auto& [name, type] : std::vector<std::pair<std::string, std::uint32_t>>{
-             {"Mainmenu", Menu}, {"Jukebox", Menu | Level}, {"Player", Player | Level}, {"Bullet", Bullet | Level},
-             {"Spawner", Spawner | Level}, {"Background", Background | Level}, {"Credits", 0u}, {"Options", 0u}})
+    for (const auto& [name, type] :
+         std::vector<std::pair<std::string, std::uint32_t>>{{"Mainmenu", Menu},
+                                                            {"Jukebox", Menu | Level},
+                                                            {"Player", Player | Level},
+                                                            {"Bullet", Bullet | Level},
+                                                            {"Spawner", Spawner | Level},
+                                                            {"Background", Background | Level},
+                                                            {"Credits", 0u},
+                                                            {"Options", 0u}})
         addObject(name, type);
     // What a match left behind.
     gui->add(gui::Label::create("1324"), "");
@@ -109,9 +114,9 @@ TEST_F(MenuScreensDisplay, AMissingPictureIsLoggedAndTheScreenStillBuilds)
 
 TEST_F(MenuScreensDisplay, WithoutAGuiAScreenFailsWithOneLine)
 {
-    // The game's own GUI is made with its window, which a test process normally has not.
-    if (GuiManager::getInstance().getGui())
-        GTEST_SKIP() << "the game's GUI exists in this process";
+    // Without a GUI of its own a screen asks the game it runs in, which a test process has not.
+    if (GameStateManager::getInstance().game)
+        GTEST_SKIP() << "a game runs in this process";
     StateContext noGui = context();
     noGui.gui = nullptr;
     MainMenuState menu(noGui);

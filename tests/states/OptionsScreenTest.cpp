@@ -1,11 +1,11 @@
 #include "states/ScreenFixture.hpp"
 
-#include "core/Game.hpp"
+#include "app/Game.hpp"
+#include "base/KeyNames.hpp"
 #include "gui/CheckBox.hpp"
 #include "gui/Label.hpp"
 #include "gui/Renderers.hpp"
 #include "gui/Slider.hpp"
-#include "input/KeyNames.hpp"
 #include "resources/AudioComponent.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -146,9 +146,8 @@ TEST_F(OptionsScreenDisplay, KeyCapsShowTheBoundKeyNamesSmallerWhenLong)
         float paddingTop;
     };
     const Cap caps[] = {
-        {0, 0, "W", 20, 0.f},       {0, 1, "A", 20, 0.f},       {0, 4, "LShift", 10, 5.f},
-        {1, 0, "Up", 10, 5.f},      {1, 4, "Space", 10, 5.f},   {3, 3, "Numpad6", 10, 5.f},
-        {3, 4, "Numpad9", 10, 5.f},    {2, 2, "K", 20, 0.f},
+        {0, 0, "W", 20, 0.f},     {0, 1, "A", 20, 0.f},       {0, 4, "LShift", 10, 5.f},  {1, 0, "Up", 10, 5.f},
+        {1, 4, "Space", 10, 5.f}, {3, 3, "Numpad6", 10, 5.f}, {3, 4, "Numpad9", 10, 5.f}, {2, 2, "K", 20, 0.f},
     };
     for (const Cap& cap : caps)
         settings.getBinding("player" + std::to_string(cap.player + 1), actions[cap.action]) = key(cap.key);

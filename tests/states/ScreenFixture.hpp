@@ -16,8 +16,13 @@
 #include "objects/GameObjectManager.hpp"
 #include "resources/AssetStore.hpp"
 #include "settings/SettingsManager.hpp"
+#include "states/CreditsState.hpp"
+#include "states/DeathState.hpp"
 #include "states/GameStateManager.hpp"
-#include "states/States.hpp"
+#include "states/MainMenuState.hpp"
+#include "states/OptionsState.hpp"
+#include "states/PauseState.hpp"
+#include "states/PlayState.hpp"
 
 #include <SFML/Window/Context.hpp>
 
@@ -103,7 +108,7 @@ protected:
     std::unique_ptr<sf::Context> keepDisplay;
     LogCapture log; // the unloaded assets report every missing image
     GameObjectRegistry objects;
-    AssetStore assets{"../assets/", {}, {}};
+    AssetStore assets{"../assets/"};
     Settings settings;
     ScriptedInputDevice device;
     InputManager& input = InputManager::getInstance();

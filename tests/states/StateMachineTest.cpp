@@ -1,5 +1,10 @@
+#include "states/CreditsState.hpp"
+#include "states/DeathState.hpp"
 #include "states/GameStateManager.hpp"
-#include "states/States.hpp"
+#include "states/MainMenuState.hpp"
+#include "states/OptionsState.hpp"
+#include "states/PauseState.hpp"
+#include "states/PlayState.hpp"
 
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -12,7 +17,7 @@ template <class Base>
 class Counting : public Base
 {
 public:
-    bool init(Game*) override
+    bool init(StateHost*) override
     {
         ++inits;
         return true;

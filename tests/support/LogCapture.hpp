@@ -1,7 +1,7 @@
 // Collects the log lines written while it lives, with the clock fixed at 12:00:00.
 #pragma once
 
-#include "core/Debug.hpp"
+#include "base/Debug.hpp"
 
 #include <algorithm>
 #include <sstream>
@@ -49,7 +49,8 @@ public:
     bool contains(const std::string& text) const
     {
         const auto all = lines();
-        return std::any_of(all.begin(), all.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        return std::any_of(all.begin(), all.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
 
     void clear() { stream.str(""); }

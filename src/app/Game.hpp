@@ -1,0 +1,57 @@
+// The application: owns the window and the frame clock, runs start-up, the frame loop and
+// shut-down, and wires the layers together: it hands the states its window and GUI, the input
+// the closing of the window, and the asset registry the builder of the world. The manager
+// pointers are not owned; the managers are process-wide singletons.
+#pragma once
+
+#include "states/StateHost.hpp"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/System/Clock.hpp>
+#include <SFML/System/Time.hpp>
+
+#include <memory>
+
+class AssetManager;
+class GameObjectManager;
+class GameStateManager;
+class GuiManager;
+class InputManager;
+class PhysicsManager;
+class RenderManager;
+class SettingsManager;
+class UpdateManager;
+
+class Game : public StateHost
+{
+public:
+    // Takes back what it handed to the singletons, which outlive it. Not copyable: it owns the window.
+    ~Game();
+
+    void run();
+    bool init();
+    void render();
+    void shutdown();
+
+    sf::RenderWindow& getWindow() override { return window; }
+    std::shared_ptr<gui::Gui> getGui() const override;
+    float getDeltaTime() const { return deltaTime; }
+
+private:
+    void processEvents();
+    void frame();
+
+    sf::RenderWindow window;
+    sf::Clock clock;
+    sf::Time frameTime;
+    float deltaTime = 0.f;
+    AssetManager* assetManager = nullptr;
+    GameObjectManager* gameObjectManager = nullptr;
+    GameStateManager* gameStateManager = nullptr;
+    InputManager* inputManager = nullptr;
+    PhysicsManager* physicsManager = nullptr;
+    RenderManager* renderManager = nullptr;
+    SettingsManager* settingsManager = nullptr;
+    UpdateManager* updateManager = nullptr;
+    GuiManager* guiManager = nullptr;
+};

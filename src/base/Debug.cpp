@@ -1,0 +1,177 @@
+#include "base/Debug.hpp"
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <cxxabi.h>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <typeinfo>
+
+std::string Debug::logDirectory = "../logs/";
+std::ofstream Debug::logFile;
+
+namespace
+{
+Debug::Clock& clockOverride()
+{
+    static Debug::Clock clock;
+    return clock;
+}
+
+std::ostream*& outputOverride()
+{
+    static std::ostream* output = nullptr;
+    return output;
+}
+
+// "%02d", as the stamp has always been written, without a format call for the usual values.
+void appendTwoDigits(std::string& line, int value)
+{
+    if (value >= 0 && value < 100)
+    {
+        line += static_cast<char>('0' + value / 10);
+        line += static_cast<char>('0' + value % 10);
+        return;
+    }
+    char buffer[16];
+    std::snprintf(buffer, sizeof(buffer), "%02d", value);
+    line += buffer;
+}
+
+void appendStamp(std::string& line, const std::tm& time)
+{
+    line += '[';
+    appendTwoDigits(line, time.tm_hour);
+    line += ':';
+    appendTwoDigits(line, time.tm_min);
+    line += ':';
+    appendTwoDigits(line, time.tm_sec);
+    line += ']';
+}
+
+// The real clock's stamp, converted to local time once per second: a busy step logs many lines
+// within one second, and the conversion reads the time zone each time.
+void appendRealStamp(std::string& line)
+{
+    static std::time_t stampedSecond = -1;
+    static std::string stamp;
+    const std::time_t seconds = std::time(nullptr);
+    if (seconds != stampedSecond)
+    {
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        stamp.clear();
+        appendStamp(stamp, local);
+        stampedSecond = seconds;
+    }
+    line += stamp;
+}
+
+void appendLevel(std::string& line, int level)
+{
+    switch (level)
+    {
+    case Info: line += "[INFO]"; break;
+    case Warning: line += "[WARNING]"; break;
+    case Error: line += "[ERROR]"; break;
+    default: break;
+    }
+}
+
+void appendLine(std::string& line, const std::string& className, int level, const std::string_view* pieces,
+                std::size_t count)
+{
+    if (clockOverride())
+        appendStamp(line, clockOverride()());
+    else
+        appendRealStamp(line);
+    appendLevel(line, level);
+    line += '[';
+    line += className;
+    line += ']';
+    for (std::size_t i = 0; i < count; ++i)
+        line += pieces[i];
+}
+} // namespace
+
+namespace detail
+{
+std::string bareClassName(const char* mangledName)
+{
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangledName, nullptr, nullptr, &status),
+                                                     std::free);
+    std::string name = (status == 0 && demangled) ? demangled.get() : mangledName;
+    while (!name.empty() && (name.back() == '*' || name.back() == ' '))
+        name.pop_back();
+    const auto templateStart = name.find('<');
+    if (templateStart != std::string::npos)
+        name.erase(templateStart);
+    const auto scope = name.rfind("::");
+    if (scope != std::string::npos)
+        name.erase(0, scope + 2);
+    return name;
+}
+
+std::string formatLogLine(const std::string& className, const std::string& message, int level)
+{
+    std::string line;
+    const std::string_view text(message);
+    appendLine(line, className, level, &text, 1);
+    return line;
+}
+} // namespace detail
+
+bool Debug::init()
+{
+    // A plain file where the folder should be makes create_directories fail; that is a
+    // failed start, not an exception.
+    std::error_code error;
+    const std::filesystem::path folder(logDirectory);
+    if (!std::filesystem::is_directory(folder, error))
+    {
+        std::filesystem::create_directories(folder, error);
+        if (error)
+            return false;
+    }
+    logDirectory += "Release.log";
+    logFile.open(logDirectory, std::ios::out | std::ios::trunc);
+    if (!logFile.is_open())
+        return false;
+    log<Debug>("Loaded log file", Info);
+    return true;
+}
+
+void Debug::close()
+{
+    if (logFile.is_open())
+        logFile.close();
+}
+
+void Debug::setClock(Clock clock) { clockOverride() = std::move(clock); }
+
+void Debug::setOutput(std::ostream* output) { outputOverride() = output; }
+
+std::tm Debug::now()
+{
+    if (clockOverride())
+        return clockOverride()();
+    const std::time_t seconds = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    return local;
+}
+
+void Debug::writeLine(const std::string& className, int level, const std::string_view* pieces, std::size_t count)
+{
+    // Main thread only, like everything that logs; the capacity stays, so lines stop allocating.
+    static std::string line;
+    line.clear();
+    appendLine(line, className, level, pieces, count);
+    line += '\n';
+    std::ostream* output = outputOverride();
+    std::ostream& stream = output ? *output : logFile;
+    stream.write(line.data(), static_cast<std::streamsize>(line.size()));
+}

@@ -1,0 +1,115 @@
+// Steps every active body: detects contacts among players, bullets and blockers, lets the
+// bodies react, pushes overlapping bodies apart and integrates forces and impulses.
+// Every contact that can happen has a player in it, so detection looks only at the pairs that
+// contain one: the cost grows with players x bodies, not with the square of the bullet pool.
+// Those pairs are first screened on a compact copy of the shapes, and only the pairs that may
+// touch are then tested in full, in the order of the walk over every pair, so the records,
+// reactions and their order stay exactly those of that walk.
+#pragma once
+
+#include <SFML/System/Vector2.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class GameObject;
+class RigidBodyComponent;
+
+struct CollisionData
+{
+    std::shared_ptr<RigidBodyComponent> bodyA;
+    std::shared_ptr<RigidBodyComponent> bodyB;
+    float depth = 0.f;
+    sf::Vector2f normal; // the way bodyA must move to leave bodyB
+};
+
+// The world itself, constructible by tests; the game's one instance is PhysicsManager::getInstance.
+class PhysicsWorld
+{
+public:
+    void addBody(std::shared_ptr<RigidBodyComponent> body);
+    void step(float deltaTime);
+    // Fills getCollisions' records and runs the reactions; moves nothing.
+    void detectCollisions();
+    void resolveCollisions();
+
+    const std::vector<std::shared_ptr<RigidBodyComponent>>& getBodies() const { return bodies; }
+    const std::vector<std::shared_ptr<CollisionData>>& getCollisions() const { return collisions; }
+    void clear();
+
+    // Seconds carried between frames by the main loop.
+    float accumulator = 0.f;
+
+private:
+    // What the detection walk reads per body, kept contiguous. The owner and its type never
+    // change; the active flag is copied at the start of each walk.
+    struct BodySlot
+    {
+        RigidBodyComponent* body;
+        const GameObject* owner;
+        std::uint32_t type;
+        bool active;
+    };
+
+    // A body's one collider as the screening sees it: a circle (centre and radius), a box
+    // (corner and size), or anything else, which is always tested in full.
+    enum class Outline : std::uint8_t
+    {
+        Circle,
+        Box,
+        Other
+    };
+    struct ShapeCopy
+    {
+        sf::Vector2f point;
+        sf::Vector2f extent; // the radius in x for a circle, the size for a box
+        std::uint32_t type;
+        Outline outline;
+    };
+
+    struct PlayerShape
+    {
+        ShapeCopy shape;
+        std::uint32_t index; // into bodies
+    };
+
+    // Copies the flags and the shapes of the active bodies and screens them against the active
+    // players. Given a step length, a body that nothing in the step can touch otherwise (no
+    // player or blocker bit, one circle, no player near) is integrated on the spot, while its
+    // data is at hand: only players and blockers are ever moved by resolution or reactions.
+    void gatherBodies(const float* deltaTime);
+    // Empties the per-step lists, keeping their capacity.
+    void clearScratch();
+    // Empties collisions; the records nobody else holds are kept for reuse, so a step with
+    // contacts allocates nothing once the match has run a few steps.
+    void recycleRecords();
+    std::shared_ptr<CollisionData> makeRecord(std::uint32_t i, std::uint32_t j, float depth, sf::Vector2f normal);
+    ShapeCopy copyShape(const BodySlot& slot) const;
+    void findCandidates();
+    void testPair(std::uint32_t i, std::uint32_t j);
+    void integrate(float deltaTime);
+
+    std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
+    std::vector<BodySlot> slots;            // parallel to bodies
+    std::vector<std::uint32_t> playerSlots; // indices of the bodies whose owners are players
+    std::vector<PlayerShape> activePlayers;
+    // Indices into bodies, ascending: the bodies active when the step began and not yet integrated.
+    std::vector<std::uint32_t> activeBodies;
+    // The active bodies that the gathering pass does not screen itself (players, blockers and
+    // anything unusual), with their shapes and where the players among them are.
+    std::vector<std::uint32_t> screenedBodies;
+    std::vector<ShapeCopy> shapes;
+    std::vector<std::uint32_t> playerEntries;
+    std::vector<std::uint64_t> candidates; // pairs (lower index, higher index) that may touch
+    std::vector<std::shared_ptr<CollisionData>> collisions;
+    std::vector<std::shared_ptr<CollisionData>> spareRecords;
+};
+
+// The frame loop's stepping rule: add the frame time, then step while more than one frame time
+// is banked. Returns the number of steps run.
+int advancePhysics(PhysicsWorld& world, float deltaTime);
+
+// The step's phases as plain functions of their data, so a reference walk can share them.
+void resolveCollisionRecords(const std::vector<std::shared_ptr<CollisionData>>& records);
+void integrateBody(RigidBodyComponent& body, float deltaTime);

@@ -1,0 +1,56 @@
+// The settings record: window, frame rate, players, volume, gamepads and key bindings,
+// read from ../config/settings.txt at start-up and written back at shut-down.
+// Depends on the settings file reader and the key name table.
+#pragma once
+
+#include "settings/SettingsFile.hpp"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <unordered_map>
+
+// The record itself, constructible by tests with a file path of their own; the game reaches its
+// one instance through SettingsManager::getInstance.
+class Settings
+{
+public:
+    static constexpr std::size_t maxPlayers = 4;
+
+    Settings();
+
+    // Reads filePath and fills the record; false (record unchanged) when the file cannot be read
+    // or a key binding is missing or names no key. A window side outside 1 to 16384 keeps the
+    // field's value and a volume above 100 becomes 100, each with an error line.
+    bool load();
+    // Stores every value but the bindings into the file's entries and rewrites the file.
+    bool save();
+
+    // Strict: a player name other than "player1" to "player4" or an unknown action throws
+    // std::out_of_range, as a misspelt name in code should.
+    std::int32_t& getBinding(const std::string& playerName, const std::string& action);
+    bool& getFullscreen() { return fullscreen; }
+    std::int32_t& getVolume() { return volume; }
+    // A deque, because vector<bool> hands out proxies where callers need plain bool references.
+    // Strict: an index of 4 or more throws std::out_of_range.
+    bool& getUseController(std::size_t playerIndex);
+
+    const SettingsFile& getSettingsFile() const { return settingsFile; }
+
+    std::string filePath = "../config/settings.txt";
+    std::int32_t frameRateLimit = 60;
+    std::int32_t width = 720;
+    std::int32_t height = 480;
+    std::int32_t playerCount = 1;
+
+private:
+    using Bindings = std::unordered_map<std::string, std::unordered_map<std::string, std::int32_t>>;
+
+    SettingsFile settingsFile;
+    bool fullscreen = false;
+    std::int32_t volume = 1;
+    // Always one flag and six bindings per player (no key, -1, until a load fills them), so
+    // callers can look them up before the file is read.
+    std::deque<bool> useController;
+    Bindings bindings;
+};

@@ -1,0 +1,163 @@
+#include "base/Debug.hpp"
+#include "support/LogCapture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+class Game;
+class GameObjectFactory;
+namespace outer
+{
+class Nested;
+}
+
+namespace
+{
+std::tm timeOfDay(int hour, int minute, int second)
+{
+    std::tm time{};
+    time.tm_hour = hour;
+    time.tm_min = minute;
+    time.tm_sec = second;
+    return time;
+}
+
+struct LineCase
+{
+    std::tm time;
+    int level;
+    std::string expected;
+};
+} // namespace
+
+TEST(DebugLog, FormatsStampLevelAndBareClassName)
+{
+    const LineCase cases[] = {
+        {timeOfDay(9, 5, 3), Info, "[09:05:03][INFO][Game]Shutdown"},
+        {timeOfDay(7, 4, 9), Warning, "[07:04:09][WARNING][Game]Shutdown"},
+        {timeOfDay(23, 59, 59), Error, "[23:59:59][ERROR][Game]Shutdown"},
+        {timeOfDay(0, 0, 0), Info, "[00:00:00][INFO][Game]Shutdown"},
+        {timeOfDay(12, 0, 0), 3, "[12:00:00][Game]Shutdown"},
+        {timeOfDay(12, 0, 0), -1, "[12:00:00][Game]Shutdown"},
+    };
+    for (const auto& c : cases)
+    {
+        Debug::setClock([&] { return c.time; });
+        EXPECT_EQ(Debug::formatLine<Game>("Shutdown", c.level), c.expected);
+    }
+    Debug::setClock(nullptr);
+}
+
+TEST(DebugLog, ClassNameDropsNamespaces)
+{
+    Debug::setClock([] { return timeOfDay(7, 4, 9); });
+    EXPECT_EQ(Debug::formatLine<GameObjectFactory>("Can't create layer since it's neither foreground nor background!",
+                                                   Warning),
+              "[07:04:09][WARNING][GameObjectFactory]Can't create layer since it's neither foreground nor background!");
+    EXPECT_EQ(Debug::formatLine<outer::Nested>("x", Info), "[07:04:09][INFO][Nested]x");
+    Debug::setClock(nullptr);
+}
+
+TEST(DebugLog, LogWritesOneLinePerCall)
+{
+    LogCapture capture;
+    Debug::log<Game>("first", Info);
+    Debug::log<Game>("second", Error);
+    EXPECT_EQ(capture.lines(),
+              (std::vector<std::string>{"[12:00:00][INFO][Game]first", "[12:00:00][ERROR][Game]second"}));
+}
+
+TEST(DebugLog, PiecesMakeTheSameLineAsOneMessage)
+{
+    LogCapture capture;
+    const std::string first = "Player";
+    Debug::logPieces<Game>(Info, "Collision between ", first, " and ", std::string("Bullet"));
+    Debug::logPieces<outer::Nested>(Warning);
+    Debug::log<Game>("Collision between Player and Bullet", Info);
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"[12:00:00][INFO][Game]Collision between Player and Bullet",
+                                                         "[12:00:00][WARNING][Nested]",
+                                                         "[12:00:00][INFO][Game]Collision between Player and Bullet"}));
+}
+
+TEST(DebugLog, RealClockStampsTheLocalTime)
+{
+    const auto stampNow = [] {
+        const std::time_t seconds = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&seconds, &local);
+        char text[16];
+        std::snprintf(text, sizeof(text), "[%02d:%02d:%02d]", local.tm_hour, local.tm_min, local.tm_sec);
+        return std::string(text);
+    };
+    std::ostringstream stream;
+    Debug::setOutput(&stream);
+    // Twice, so that a stamp kept from the first line is checked on the second.
+    for (int i = 0; i < 2; ++i)
+    {
+        stream.str("");
+        const std::string before = stampNow();
+        Debug::log<Game>("tick", Info);
+        const std::string after = stampNow();
+        const std::string stamp = stream.str().substr(0, 10);
+        EXPECT_TRUE(stamp == before || stamp == after) << stamp;
+        EXPECT_EQ(stream.str().substr(10), "[INFO][Game]tick\n");
+    }
+    Debug::setOutput(nullptr);
+}
+
+class DebugInit : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = std::filesystem::temp_directory_path() / ("torvane-debug-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root);
+        savedDirectory = Debug::logDirectory;
+    }
+    void TearDown() override
+    {
+        Debug::close();
+        Debug::logFile.clear();
+        Debug::logDirectory = savedDirectory;
+        std::filesystem::remove_all(root);
+    }
+    std::filesystem::path root;
+    std::string savedDirectory;
+};
+
+TEST_F(DebugInit, CreatesTheFolderAndStartsWithTheLoadedLine)
+{
+    Debug::logDirectory = (root / "a" / "logs").string() + "/";
+    ASSERT_TRUE(Debug::init());
+    Debug::close();
+    std::ifstream file(root / "a" / "logs" / "Release.log");
+    std::string first;
+    std::getline(file, first);
+    EXPECT_NE(first.find("[INFO][Debug]Loaded log file"), std::string::npos) << first;
+}
+
+TEST_F(DebugInit, TruncatesThePreviousRun)
+{
+    const auto folder = root / "logs";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "Release.log") << "old run\n";
+    Debug::logDirectory = folder.string() + "/";
+    ASSERT_TRUE(Debug::init());
+    Debug::close();
+    std::ifstream file(folder / "Release.log");
+    std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(content.find("old run"), std::string::npos);
+}
+
+TEST_F(DebugInit, FailsWhenAPlainFileBlocksTheFolder)
+{
+    std::ofstream(root / "logs") << "not a folder";
+    Debug::logDirectory = (root / "logs").string() + "/";
+    EXPECT_FALSE(Debug::init());
+}
