@@ -7,7 +7,21 @@
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 
-#include <utility>
+namespace
+{
+// The registered names and the states they stand for, in one place for both directions. The
+// states are looked up when asked for, since a test may replace one after construction.
+template <class Machine, class Visit>
+void forEachRegistered(Machine& machine, Visit visit)
+{
+    visit("PlayState", machine.playState);
+    visit("MainMenuState", machine.mainMenuState);
+    visit("DeathState", machine.deathState);
+    visit("PauseState", machine.pauseState);
+    visit("OptionsState", machine.optionsState);
+    visit("CreditsState", machine.creditsState);
+}
+} // namespace
 
 StateMachine::StateMachine(StateContext context)
 {
@@ -24,35 +38,24 @@ StateMachine::~StateMachine() = default;
 
 void StateMachine::changeState(std::string name)
 {
-    const std::pair<const char*, std::shared_ptr<GameState>> registry[] = {
-        {"PlayState", playState},   {"MainMenuState", mainMenuState}, {"DeathState", deathState},
-        {"PauseState", pauseState}, {"OptionsState", optionsState},   {"CreditsState", creditsState},
-    };
-    for (const auto& [stateName, state] : registry)
-    {
-        if (name != stateName || state == currentState)
-            continue;
+    bool changed = false;
+    forEachRegistered(*this, [&](const char* stateName, const auto& state) {
+        if (changed || name != stateName || state == currentState)
+            return;
+        changed = true;
         currentState = state;
         // Hold the state while it initialises: its init may switch again.
-        const auto entered = state;
+        const auto entered = currentState;
         entered->init(game);
-        return;
-    }
+    });
 }
 
 std::string StateMachine::getCurrentStateName() const
 {
-    if (currentState == playState)
-        return "PlayState";
-    if (currentState == mainMenuState)
-        return "MainMenuState";
-    if (currentState == deathState)
-        return "DeathState";
-    if (currentState == pauseState)
-        return "PauseState";
-    if (currentState == creditsState)
-        return "CreditsState";
-    if (currentState == optionsState)
-        return "OptionsState";
-    return "";
+    const char* found = nullptr;
+    forEachRegistered(*this, [&](const char* stateName, const auto& state) {
+        if (!found && state == currentState)
+            found = stateName;
+    });
+    return found ? found : "";
 }
