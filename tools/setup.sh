@@ -9,10 +9,10 @@ packages=(
   libsfml-dev librapidxml-dev zlib1g-dev libzstd-dev
   libgtest-dev googletest libbenchmark-dev
   python3 python3-pil python3-numpy
-  xvfb xdotool imagemagick x11-utils
+  xvfb xdotool imagemagick x11-utils time
   fonts-dejavu-core tiled zstd
   libbox2d-dev gnuplot-nox
-  clang-format-14 graphviz
+  clang-format-14 graphviz libx11-dev
 )
 
 missing=()

@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include "app/DisplayLoss.hpp"
 #include "app/GuiManager.hpp"
 #include "base/Debug.hpp"
 #include "gameplay/ArenaBuilder.hpp"
@@ -23,6 +24,7 @@
 
 Game::~Game()
 {
+    DisplayLoss::clearActions();
     if (inputManager)
         inputManager->setCloseWindow({});
     if (gameStateManager && gameStateManager->game == this)
@@ -34,7 +36,14 @@ void Game::run()
     if (!init())
         return;
     while (window.isOpen())
+    {
         frame();
+        if (windowLost)
+        {
+            Debug::log<Game>("The window was destroyed by another program", Error);
+            window.close();
+        }
+    }
     shutdown();
 }
 
@@ -48,6 +57,7 @@ bool Game::init()
         return false;
 
     recreateWindow(window, *settingsManager);
+    DisplayLoss::install([this] { windowLost = true; }, [this] { endWithoutDisplay(); });
 
     guiManager = &GuiManager::getInstance();
     guiManager->createGui(window);
@@ -130,6 +140,15 @@ void Game::render()
             gui->draw();
     }
     window.display();
+}
+
+void Game::endWithoutDisplay()
+{
+    Debug::log<Game>("Lost the connection to the display", Error);
+    Debug::log<Game>("Shutdown", Info);
+    if (settingsManager)
+        settingsManager->save();
+    Debug::close();
 }
 
 void Game::shutdown()

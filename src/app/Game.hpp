@@ -40,11 +40,15 @@ public:
 private:
     void processEvents();
     void frame();
+    // What is left of shut-down when the display is gone: nothing that would talk to it.
+    void endWithoutDisplay();
 
     sf::RenderWindow window;
     sf::Clock clock;
     sf::Time frameTime;
     float deltaTime = 0.f;
+    // Set from inside an X error handler, where the window cannot be touched; the loop acts on it.
+    bool windowLost = false;
     AssetManager* assetManager = nullptr;
     GameObjectManager* gameObjectManager = nullptr;
     GameStateManager* gameStateManager = nullptr;

@@ -1,10 +1,16 @@
 #include "base/Debug.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <cxxabi.h>
 #include <filesystem>
+#include <iostream>
 #include <memory>
 #include <system_error>
 #include <typeinfo>
@@ -137,6 +143,21 @@ bool Debug::init()
             return false;
     }
     logDirectory += "Release.log";
+    // Opened without blocking first: a FIFO put where the log belongs would hang the stream's
+    // own open, and anything but a regular file is not a log.
+    const int fd = ::open(logDirectory.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
+    // A FIFO without a reader refuses a non-blocking open for writing.
+    if (fd < 0 && errno != ENXIO)
+        return false;
+    struct stat status = {};
+    const bool regular = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (fd >= 0)
+        ::close(fd);
+    if (!regular)
+    {
+        std::cerr << "Error: Unable to open log file \"" << logDirectory << "\": not a regular file" << std::endl;
+        return false;
+    }
     logFile.open(logDirectory, std::ios::out | std::ios::trunc);
     if (!logFile.is_open())
         return false;

@@ -3,6 +3,7 @@
 #include "base/Debug.hpp"
 #include "gameplay/LevelRules.hpp"
 #include "objects/ObjectType.hpp"
+#include "rendering/LayerComponent.hpp"
 #include "resources/AssetPaths.hpp"
 #include "resources/AssetStore.hpp"
 #include "resources/NumberText.hpp"
@@ -33,21 +34,24 @@ bool fail(const std::string& message)
 
 std::string decimal(std::int32_t number) { return std::to_string(number); }
 
-// Gives a flipped tile its turn about the centre of its cell; an unflipped one keeps its
-// corner at the cell's top left.
-void orientTile(sf::Sprite& sprite, std::uint32_t gid, sf::Vector2f cellCorner, sf::Vector2i tileSize)
+// A tile showing rect of texture in its cell. A flipped tile takes its turn about the centre of
+// its cell; an unflipped one keeps its corner at the cell's top left.
+TilePlacement placeTile(const sf::Texture& texture, sf::IntRect rect, std::uint32_t gid, sf::Vector2f cellCorner,
+                        sf::Vector2i tileSize)
 {
+    TilePlacement tile;
+    tile.texture = &texture;
+    tile.rect = rect;
+    tile.position = cellCorner;
     if ((gid & ~tmxTileIdMask) == 0)
-    {
-        sprite.setPosition(cellCorner);
-        return;
-    }
+        return tile;
     const sf::Vector2f half(static_cast<float>(tileSize.x) / 2.f, static_cast<float>(tileSize.y) / 2.f);
     const TileOrientation orientation = tileOrientation(gid);
-    sprite.setOrigin(half);
-    sprite.setPosition(cellCorner + half);
-    sprite.setRotation(orientation.rotation);
-    sprite.setScale(orientation.scale);
+    tile.origin = half;
+    tile.position = cellCorner + half;
+    tile.rotation = orientation.rotation;
+    tile.scale = orientation.scale;
+    return tile;
 }
 
 // Converts a property the way the map's vocabulary defines it; false after logging when the
@@ -117,7 +121,7 @@ bool ArenaBuilder::buildLevel(const TmxMap& map, AssetStore& assets)
         logInfo("Loading layer: " + layer.name + " with width: " + decimal(layer.width) +
                 " and height: " + decimal(layer.height));
         const LayerPlacement placement = placeLayer(layer.name, index, map.objectGroups.size(), backgroundCount);
-        std::vector<std::shared_ptr<sf::Sprite>> tiles;
+        std::vector<TilePlacement> tiles;
         for (std::size_t cell = 0; cell < layer.data.size(); ++cell)
         {
             const std::uint32_t gid = layer.data[cell];
@@ -133,13 +137,9 @@ bool ArenaBuilder::buildLevel(const TmxMap& map, AssetStore& assets)
                                               tileSize);
             if (!rect)
                 continue;
-            auto sprite = std::make_shared<sf::Sprite>();
-            sprite->setTexture(texture, false);
-            sprite->setTextureRect(*rect);
-            orientTile(*sprite, gid, tilePosition(cell, layer.width, tileSize), tileSize);
-            tiles.push_back(std::move(sprite));
+            tiles.push_back(placeTile(texture, *rect, gid, tilePosition(cell, layer.width, tileSize), tileSize));
         }
-        factory.createLayer(placement.type, tiles, placement.drawLayer);
+        factory.createTileLayer(placement.type, std::move(tiles), placement.drawLayer);
     }
 
     std::int32_t playerTextureCount = 0;
@@ -169,7 +169,7 @@ bool ArenaBuilder::buildObject(const TmxObject& object, AssetStore& assets, std:
         bool converted = true;
         if (name == "Texture")
         {
-            if (!staysInsideRoot("", property.value))
+            if (!liesInsideRoot(assets.getAssetRoot(), "", property.value))
                 return fail("Texture of object \"" + object.name +
                             "\" is outside the assets folder: " + property.value);
             const std::string key = object.name + decimal(playerTextureCount);

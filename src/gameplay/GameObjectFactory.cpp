@@ -109,14 +109,24 @@ void GameObjectFactory::createBlocker(sf::Vector2f position, sf::Vector2f size)
 void GameObjectFactory::createLayer(std::uint32_t type, const std::vector<std::shared_ptr<sf::Sprite>>& tiles,
                                     std::int32_t drawLayer)
 {
+    addLayer(type, drawLayer, std::vector<std::shared_ptr<sf::Drawable>>(tiles.begin(), tiles.end()));
+}
+
+void GameObjectFactory::createTileLayer(std::uint32_t type, std::vector<TilePlacement> tiles, std::int32_t drawLayer)
+{
+    addLayer(type, drawLayer, std::move(tiles));
+}
+
+template <class Tiles>
+void GameObjectFactory::addLayer(std::uint32_t type, std::int32_t drawLayer, Tiles tiles)
+{
     if (!(type & (Background | Foreground)))
     {
         Debug::log<GameObjectFactory>("Can't create layer since it's neither foreground nor background!", Warning);
         return;
     }
     auto layer = std::make_shared<GameObject>((type & Background) ? "Background" : "Foreground", type);
-    auto component = std::make_shared<LayerComponent>(
-        drawLayer, layer, std::vector<std::shared_ptr<sf::Drawable>>(tiles.begin(), tiles.end()));
+    auto component = std::make_shared<LayerComponent>(drawLayer, layer, std::move(tiles));
     layer->addComponent(component);
     gameObjectManager->addGameObject(layer);
     renderManager->addRenderComponent(component);

@@ -1,6 +1,7 @@
 #include "gui/Texture.hpp"
 
 #include "base/Debug.hpp"
+#include "base/ImageFile.hpp"
 
 namespace gui
 {
@@ -14,10 +15,13 @@ bool Texture::load(const std::string& file, const sf::IntRect& partRect, const s
 {
     path = file;
     auto texture = std::make_shared<sf::Texture>();
-    loaded = texture->loadFromFile(file, partRect);
+    FileProblem problem = FileProblem::None;
+    std::string why;
+    const auto bytes = readImageFile(file, problem, why);
+    loaded = bytes && texture->loadFromMemory(bytes->data(), bytes->size(), partRect);
     if (!loaded)
     {
-        Debug::log<Texture>("Couldn't load texture at: " + file, Error);
+        Debug::log<Texture>("Couldn't load texture at: " + file + refusalSuffix(problem, why), Error);
         data = std::make_shared<sf::Texture>();
         return false;
     }

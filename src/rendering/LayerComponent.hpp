@@ -8,6 +8,8 @@
 #include "rendering/RenderComponent.hpp"
 
 #include <SFML/Graphics/Drawable.hpp>
+#include <SFML/Graphics/Rect.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
 #include <cstdint>
@@ -18,6 +20,23 @@ namespace sf
 class Texture;
 }
 
+// One tile as a map places it: which part of which image, where, and how it is turned. A small
+// value, so a layer of many tiles costs little more than the vertices it is drawn with; the
+// texture is not owned (the asset registry keeps it).
+struct TilePlacement
+{
+    const sf::Texture* texture = nullptr;
+    sf::IntRect rect;
+    sf::Vector2f position;
+    sf::Vector2f origin;
+    float rotation = 0.f;
+    sf::Vector2f scale{1.f, 1.f};
+};
+
+// The sprite that draws the tile.
+sf::Sprite spriteOf(const TilePlacement& tile);
+TilePlacement placementOf(const sf::Sprite& sprite);
+
 class LayerComponent : public RenderComponent
 {
 public:
@@ -25,6 +44,8 @@ public:
     // read once here: a tile moved or re-textured later keeps its old place in the runs.
     LayerComponent(std::int32_t layer, std::shared_ptr<GameObject> owner,
                    std::vector<std::shared_ptr<sf::Drawable>> tiles);
+    // A layer of placed tiles, the form a map's layers take: no object per tile.
+    LayerComponent(std::int32_t layer, std::shared_ptr<GameObject> owner, std::vector<TilePlacement> placements);
     ~LayerComponent() override;
 
     // Every tile on its own.
@@ -32,7 +53,9 @@ public:
     // The prebuilt runs.
     void drawBatched(sf::RenderTarget& target, SpriteBatch& batch) override;
 
+    // The tiles of a layer built from drawables; empty for one of placed tiles.
     const std::vector<std::shared_ptr<sf::Drawable>>& getTiles() const { return tiles; }
+    const std::vector<TilePlacement>& getPlacements() const { return placements; }
     // How many draw calls a batched frame spends on the layer.
     std::size_t getRunCount() const { return runs.size(); }
 
@@ -53,7 +76,9 @@ private:
     };
 
     static Cover coverOf(const Run& run);
+    void addSprite(const sf::Sprite& sprite);
 
     std::vector<std::shared_ptr<sf::Drawable>> tiles;
+    std::vector<TilePlacement> placements;
     std::vector<Run> runs;
 };

@@ -3,7 +3,9 @@
 #include "resources/AssetStore.hpp"
 
 #include "base/Debug.hpp"
+#include "base/ImageFile.hpp"
 #include "gui/Texture.hpp"
+#include "resources/FileStream.hpp"
 #include "resources/WorldBuilder.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -66,7 +68,33 @@ constexpr AssetFile musicTracks[] = {
 constexpr const char* jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 
 constexpr const char* arenaMap = "topdowntest01.tmx";
+// Far above any loop the game plays; tracks are streamed, so this bounds only a mistaken file.
+constexpr std::uint64_t maxMusicBytes = std::uint64_t(1) << 30;
+
+// The music and the file it streams from, in one allocation; the file outlives the music.
+struct StreamedTrack
+{
+    FileStream file;
+    sf::Music music;
+};
+
+// The channel layouts the audio device plays (mono, stereo, quad, 5.1, 6.1, 7.1).
+bool isPlayableChannelCount(unsigned channels)
+{
+    return channels == 1 || channels == 2 || channels == 4 || channels == 6 || channels == 7 || channels == 8;
+}
 } // namespace
+
+bool AssetStore::loadTexture(sf::Texture& texture, const std::string& path)
+{
+    FileProblem problem = FileProblem::None;
+    std::string why;
+    const auto bytes = readImageFile(path, problem, why);
+    if (bytes && texture.loadFromMemory(bytes->data(), bytes->size(), sf::IntRect()))
+        return true;
+    Debug::log<AssetManager>("Couldn't load texture at: " + path + refusalSuffix(problem, why), Error);
+    return false;
+}
 
 AssetStore::AssetStore(std::string root, WorldBuilder* builder)
     : builder(builder), assetRoot(std::move(root)), mapFolder(assetRoot + "Maps/")
@@ -96,11 +124,19 @@ std::shared_ptr<gui::Texture> AssetStore::getGuiTexture(const std::string& key) 
 
 bool AssetStore::loadImage(const std::string& key, const std::string& path)
 {
-    auto texture = std::make_shared<sf::Texture>();
+    // A file named again (a map's players may all show one picture) is decoded only once.
+    std::shared_ptr<sf::Texture> texture;
+    bool loaded = true;
+    if (const auto known = imagesByPath.find(path); known != imagesByPath.end())
+        texture = known->second;
+    else
+    {
+        texture = std::make_shared<sf::Texture>();
+        loaded = loadTexture(*texture, path);
+        if (loaded)
+            imagesByPath.emplace(path, texture);
+    }
     storeTexture(key, texture);
-    const bool loaded = texture->loadFromFile(path, sf::IntRect());
-    if (!loaded)
-        Debug::log<AssetManager>("Couldn't load texture at: " + path, Error);
     auto& sprite = sprites[key];
     sprite = std::make_shared<sf::Sprite>();
     sprite->setTexture(*texture, false);
@@ -148,11 +184,32 @@ void AssetStore::loadMusic()
 {
     for (const auto& track : musicTracks)
     {
-        auto stream = std::make_shared<sf::Music>();
-        music[track.key] = stream;
         const std::string path = assetRoot + track.file;
-        if (!stream->openFromFile(path))
+        auto streamed = std::make_shared<StreamedTrack>();
+        // The music shares ownership of its file: the stream reads it for as long as it plays.
+        auto& entry = music[track.key];
+        entry = std::shared_ptr<sf::Music>(streamed, &streamed->music);
+        const FileProblem problem = streamed->file.open(path, maxMusicBytes);
+        if (problem != FileProblem::None)
+        {
+            Debug::log<AssetManager>("Couldn't load music at: " + path + refusalSuffix(problem), Error);
+            continue;
+        }
+        if (!streamed->music.openFromStream(streamed->file))
+        {
             Debug::log<AssetManager>("Couldn't load music at: " + path, Error);
+            entry = std::make_shared<sf::Music>();
+            continue;
+        }
+        const unsigned channels = streamed->music.getChannelCount();
+        if (!isPlayableChannelCount(channels))
+        {
+            Debug::log<AssetManager>("Couldn't load music at: " + path + ": " + std::to_string(channels) +
+                                         " channels; tracks may have 1, 2, 4, 6, 7 or 8",
+                                     Error);
+            // Left out of the jukebox like a track that did not open.
+            entry = std::make_shared<sf::Music>();
+        }
     }
 }
 

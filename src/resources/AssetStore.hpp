@@ -73,6 +73,9 @@ private:
     void loadMusic();
     void buildJukebox();
 
+    // Decodes an image file into texture when it is a regular file within the image limits;
+    // false after one Error line otherwise.
+    static bool loadTexture(sf::Texture& texture, const std::string& path);
     // Sprites keep a plain pointer to their texture, so a replaced texture must outlive the
     // registry entry: a map may reuse a key such as "Bullet" as a tileset name.
     void storeTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
@@ -87,4 +90,6 @@ private:
     Registry<sf::Sprite> sprites;
     Registry<sf::Music> music;
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
+    // Every image loadImage decoded, by the path it came from.
+    Registry<sf::Texture> imagesByPath;
 };

@@ -6,8 +6,14 @@
 #include "resources/NumberText.hpp"
 #include "resources/TmxData.hpp"
 
+// RapidXml parses child elements recursively, so a file nested deeply enough would overflow the
+// stack. Its memory pool asks an allocator of ours for each new block, and with small blocks it
+// asks every few dozen nodes: there the parse checks how much stack it has used and stops.
+#define RAPIDXML_STATIC_POOL_SIZE (4 * 1024)
+#define RAPIDXML_DYNAMIC_POOL_SIZE (4 * 1024)
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -23,63 +29,46 @@ using Node = rapidxml::xml_node<char>;
 // the whole map, since many small layers could otherwise each claim them.
 constexpr std::int64_t spareCells = 1 << 16;
 
-// Compressed data can describe far more cells than its size suggests; this many gids fill
-// 64 MiB, as large as the largest map file we read. The limit is for all compressed layers of
-// a map together, or a file of many small layers could still claim gigabytes.
-constexpr std::int64_t maxCompressedCells = std::int64_t(1) << 24;
+// Every cell of every layer costs memory whatever its encoding, and compressed data can describe
+// far more cells than its size suggests. A map may have this many in all (one layer of 512 x 512,
+// against the arena's 30 x 17), so no file, however small, makes the game hold more.
+constexpr std::int64_t maxMapCells = std::int64_t(1) << 18;
 
 constexpr const char* formatAdvice =
     "pick a Tile Layer Format under Map > Map Properties: CSV, XML, or Base64 uncompressed or "
     "compressed with zlib, gzip or Zstandard";
 
-// RapidXml parses child elements recursively, so a file nested deeply enough overflows the
-// stack before it can report anything. Real maps nest a handful of levels.
-constexpr int maxNesting = 1000;
+// An arena holds a few dozen objects with a few properties each; these are far beyond, and keep
+// a small file of repeated elements from building millions of objects.
+constexpr std::int64_t maxObjects = 10000;
+constexpr std::int64_t maxProperties = 100000;
+
+// Real maps nest a handful of levels; this is thousands, and far below the smallest stack a
+// thread gets (sanitizers make each level several times larger).
+constexpr std::uintptr_t maxParseStack = 1 << 20;
+
+struct NestedTooDeeply
+{
+};
+
+// Where the stack stood when the current parse began; 0 outside a parse.
+thread_local std::uintptr_t parseStackBase = 0;
+
+// The frame's own address, not a local's: sanitizers may move locals off the stack.
+std::uintptr_t stackPosition() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
+
+void* allocateNodes(std::size_t size)
+{
+    const std::uintptr_t here = stackPosition();
+    const std::uintptr_t used = parseStackBase > here ? parseStackBase - here : here - parseStackBase;
+    if (parseStackBase != 0 && used > maxParseStack)
+        throw NestedTooDeeply{};
+    return ::operator new(size);
+}
+
+void freeNodes(void* memory) { ::operator delete(memory); }
 
 bool isSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n' || c == '\r'; }
-
-bool startsWith(const char* text, const char* prefix) { return std::strncmp(text, prefix, std::strlen(prefix)) == 0; }
-
-// Whether the elements of an XML text nest deeper than limit, as a quick scan sees it: start
-// tags open a level unless they close themselves, end tags close one, and comments, CDATA,
-// declarations and quoted attribute values are stepped over. Where the text is malformed the
-// scan stops, since the parser will refuse the text at or before that point.
-bool nestsDeeperThan(const char* text, int limit)
-{
-    int depth = 0;
-    for (const char* at = std::strchr(text, '<'); at; at = std::strchr(at, '<'))
-    {
-        ++at;
-        if (*at == '/')
-        {
-            if (--depth < 0)
-                return false;
-            continue;
-        }
-        if (*at == '!' || *at == '?')
-        {
-            const char* end = startsWith(at, "!--")        ? std::strstr(at, "-->")
-                              : startsWith(at, "![CDATA[") ? std::strstr(at, "]]>")
-                              : *at == '?'                 ? std::strstr(at, "?>")
-                                                           : std::strchr(at, '>');
-            if (!end)
-                return false;
-            at = end;
-            continue;
-        }
-        char quote = 0;
-        const char* end = at;
-        for (; *end && (quote || *end != '>'); ++end)
-            if (quote ? *end == quote : (*end == '"' || *end == '\''))
-                quote = quote ? 0 : *end;
-        if (!*end)
-            return false;
-        if (end[-1] != '/' && ++depth > limit)
-            return true;
-        at = end;
-    }
-    return false;
-}
 
 class TmxReader
 {
@@ -241,6 +230,11 @@ private:
                         std::to_string(layer.height));
         // Both factors are below 2^31, so the product cannot overflow 64 bits.
         const std::int64_t cells = std::int64_t(layer.width) * layer.height;
+        if (cells > cellsLeft)
+            return tooManyCells(layer, "more than the " + std::to_string(cellsLeft) +
+                                           (cellsLeft == maxMapCells ? " that a map may hold"
+                                                                     : " that the map's other layers leave"));
+        cellsLeft -= cells;
 
         const std::string_view text(data->value(), data->value_size());
         // Without an encoding the editor writes one "tile" element per cell; older maps and
@@ -286,16 +280,6 @@ private:
         if (!compression)
             return fail(named(layer) + " uses the compression \"" + std::string(compressionName) +
                         "\", which the game does not read; " + formatAdvice);
-        // Uncompressed data is its own bound: the gids are allocated only once it matches.
-        if (*compression != TileCompression::None)
-        {
-            if (cells > compressedCellsLeft)
-                return tooManyCells(layer, "more than the " + std::to_string(compressedCellsLeft) +
-                                               (compressedCellsLeft == maxCompressedCells
-                                                    ? " that a compressed layer may hold"
-                                                    : " that the map's compressed layers may still hold"));
-            compressedCellsLeft -= cells;
-        }
         std::string why;
         if (!decodeBase64Tiles(text, *compression, static_cast<std::size_t>(cells), layer.data, why))
             return fail(named(layer) + " " + why);
@@ -357,8 +341,13 @@ private:
             return false;
         group.visible = visible != 0;
         for (const Node* child = node.first_node("object"); child; child = child->next_sibling("object"))
+        {
+            if (--objectsLeft < 0)
+                return fail("The map has more than " + std::to_string(maxObjects) +
+                            " objects; an arena needs a few dozen");
             if (!readObject(*child, group.objects.emplace_back()))
                 return false;
+        }
         return true;
     }
 
@@ -384,6 +373,9 @@ private:
             return true;
         for (const Node* child = properties->first_node("property"); child; child = child->next_sibling("property"))
         {
+            if (--propertiesLeft < 0)
+                return fail("The map's objects have more than " + std::to_string(maxProperties) +
+                            " properties; an object needs a few");
             TmxProperty& property = object.properties.emplace_back();
             if (!requireText(*child, "name", property.name) || !requireText(*child, "value", property.value))
                 return false;
@@ -393,7 +385,9 @@ private:
 
     std::string& error;
     std::int64_t spareCellsLeft = spareCells;
-    std::int64_t compressedCellsLeft = maxCompressedCells;
+    std::int64_t cellsLeft = maxMapCells;
+    std::int64_t objectsLeft = maxObjects;
+    std::int64_t propertiesLeft = maxProperties;
 };
 } // namespace
 
@@ -408,18 +402,26 @@ bool parseDocument(char* buffer, std::string& error, Read read)
     if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)
         text += 3;
 
-    if (nestsDeeperThan(text, maxNesting))
+    // Ends the parse's watch however the parse ends.
+    struct StackWatch
     {
-        error = "Elements are nested more than " + std::to_string(maxNesting) + " levels deep";
-        return false;
-    }
+        StackWatch() { parseStackBase = stackPosition(); }
+        ~StackWatch() { parseStackBase = 0; }
+    };
     try
     {
-        // The document carries a sizeable static pool; keep it off the stack.
         auto document = std::make_unique<rapidxml::xml_document<char>>();
-        document->parse<rapidxml::parse_default>(text);
+        document->set_allocator(allocateNodes, freeNodes);
+        {
+            const StackWatch watch;
+            document->parse<rapidxml::parse_default>(text);
+        }
         TmxReader reader(error);
         return read(reader, *document);
+    }
+    catch (const NestedTooDeeply&)
+    {
+        error = "Elements are nested too deeply to read; a map nests a few levels";
     }
     catch (const rapidxml::parse_error& failure)
     {

@@ -76,9 +76,15 @@ bool Settings::load()
 {
     settingsFile.clear();
     settingsFile.setFileName(filePath);
+    settingsFile.removeLeftovers();
     if (!settingsFile.readFile())
     {
-        Debug::log<SettingsManager>("Couldn't load settings file!", Error);
+        // A missing file keeps its short line; anything else says what the file is.
+        const FileProblem problem = settingsFile.getProblem();
+        if (problem == FileProblem::CannotOpen)
+            Debug::log<SettingsManager>("Couldn't load settings file!", Error);
+        else
+            Debug::log<SettingsManager>("Couldn't load settings file " + filePath + ": " + describe(problem), Error);
         return false;
     }
 

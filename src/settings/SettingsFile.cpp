@@ -1,19 +1,40 @@
 #include "settings/SettingsFile.hpp"
 
+#include "base/RegularFile.hpp"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <vector>
 
 namespace
 {
+// Far above any settings file; a bigger one is not a settings file.
+constexpr std::uint64_t maxSettingsBytes = std::uint64_t(16) << 20;
+// Editors on some systems start a UTF-8 file with this mark; it is no part of the first line.
+constexpr char byteOrderMark[] = "\xEF\xBB\xBF";
+constexpr std::size_t byteOrderMarkLength = 3;
+
+bool startsWithByteOrderMark(const std::string& text)
+{
+    return text.compare(0, byteOrderMarkLength, byteOrderMark) == 0;
+}
+
+std::optional<std::string> readSettingsText(const std::string& fileName, FileProblem& problem)
+{
+    std::vector<char> bytes;
+    problem = readRegularFile(fileName, maxSettingsBytes, bytes);
+    if (problem != FileProblem::None)
+        return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
+}
+
 // Calls visit for each line of text as a line-by-line read sees it: no extra line after a final
 // line break, and the CRs before a line break dropped (a file converted to CR LF twice has two).
 template <class Visit>
@@ -71,16 +92,47 @@ std::filesystem::path replacedFile(const std::string& fileName)
     return path;
 }
 
+constexpr const char* temporarySuffix = ".tmp-";
+constexpr std::size_t temporaryTailLength = 6; // mkstemp's XXXXXX
+
+// Whether name is one of the temporary files replaceFileContent makes for base.
+bool isTemporaryOf(const std::string& name, const std::string& base)
+{
+    const std::string prefix = base + temporarySuffix;
+    if (name.size() != prefix.size() + temporaryTailLength || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (std::size_t at = prefix.size(); at < name.size(); ++at)
+        if (!std::isalnum(static_cast<unsigned char>(name[at])))
+            return false;
+    return true;
+}
+
+// A file whose owner took every write bit away is meant to stay as it is, for root too.
+bool isReadOnly(const std::filesystem::path& target)
+{
+    struct stat status = {};
+    if (::stat(target.c_str(), &status) != 0)
+        return false;
+    return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0;
+}
+
+enum class Replacement
+{
+    Replaced,
+    NoTemporaryFile,
+    Failed
+};
+
 // Writes text to a fresh file beside target and renames it over target. Nothing outside the
 // temporary file is touched until the rename, which replaces the old file in one step.
-bool replaceFileContent(const std::filesystem::path& target, const std::string& text)
+Replacement replaceFileContent(const std::filesystem::path& target, const std::string& text)
 {
-    std::string pattern = target.string() + ".tmp-XXXXXX";
+    std::string pattern = target.string() + temporarySuffix + std::string(temporaryTailLength, 'X');
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkstemp(name.data());
     if (fd < 0)
-        return false;
+        return Replacement::NoTemporaryFile;
 
     // Keep the old file's permissions; a new file gets the usual ones (mkstemp makes it private).
     struct stat old = {};
@@ -101,7 +153,7 @@ bool replaceFileContent(const std::filesystem::path& target, const std::string& 
     if (!ok)
     {
         ::unlink(name.data());
-        return false;
+        return Replacement::Failed;
     }
     // Make the rename itself durable; the new content is complete either way.
     auto folder = target.parent_path();
@@ -113,7 +165,21 @@ bool replaceFileContent(const std::filesystem::path& target, const std::string& 
         ::fsync(folderFd);
         ::close(folderFd);
     }
-    return true;
+    return Replacement::Replaced;
+}
+
+// Where no temporary file can be made (a folder the user may not write), the file itself is
+// rewritten, as long as it is a regular file: a FIFO would block, a device would swallow it.
+bool writeInPlace(const std::filesystem::path& target, const std::string& text)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat status = {};
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) == 0 && writeAll(fd, text) &&
+              ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
 }
 } // namespace
 
@@ -141,8 +207,9 @@ std::pair<std::string, std::string> SettingsFile::parseLine(const std::string& l
     return {line.substr(keyStart, keyEnd - keyStart), line.substr(position)};
 }
 
-void SettingsFile::readText(const std::string& text)
+void SettingsFile::readText(const std::string& fileText)
 {
+    const std::string text = startsWithByteOrderMark(fileText) ? fileText.substr(byteOrderMarkLength) : fileText;
     forEachLine(text, [this](const std::string& line) {
         auto [key, value] = parseLine(line);
         if (!key.empty())
@@ -163,59 +230,87 @@ std::string SettingsFile::rewriteText(const std::optional<std::string>& oldText)
         result += '\n';
     };
 
+    bool marked = false;
     if (!oldText)
-    {
         for (const auto& [key, value] : entries)
             append(key, value);
-        return result;
+    else
+    {
+        // The mark stays where the editor put it, outside the first line.
+        std::string text = *oldText;
+        marked = startsWithByteOrderMark(text);
+        if (marked)
+            text.erase(0, byteOrderMarkLength);
+        forEachLine(text, [&](const std::string& line) {
+            const auto [key, value] = parseLine(line);
+            if (key.empty())
+                append(line, std::string());
+            else
+            {
+                const auto entry = entries.find(key);
+                append(key, entry != entries.end() ? entry->second : value);
+            }
+        });
     }
-    forEachLine(*oldText, [&](const std::string& line) {
-        const auto [key, value] = parseLine(line);
-        if (key.empty())
-            append(line, std::string());
-        else
-        {
-            const auto entry = entries.find(key);
-            append(key, entry != entries.end() ? entry->second : value);
-        }
-    });
+    // A first key that itself starts with the mark keeps it only behind one more mark, which
+    // the next read skips.
+    if (marked || startsWithByteOrderMark(result))
+        result.insert(0, byteOrderMark);
     return result;
 }
 
 bool SettingsFile::readFile()
 {
-    std::error_code error;
-    std::ifstream file(fileName, std::ios::in | std::ios::binary);
-    if (!file || std::filesystem::is_directory(fileName, error))
+    const auto text = readSettingsText(fileName, problem);
+    if (!text)
     {
         reportOpenError(fileName, "reading");
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad())
-    {
-        reportOpenError(fileName, "reading");
-        return false;
-    }
-    readText(text);
+    readText(*text);
     dirty = false;
     return true;
 }
 
 bool SettingsFile::writeFile()
 {
-    std::optional<std::string> oldText;
+    // Read as at start-up: something swapped in meanwhile (a FIFO, a huge file) is no old text.
+    FileProblem oldProblem = FileProblem::None;
+    const std::optional<std::string> oldText = readSettingsText(fileName, oldProblem);
+    const auto target = replacedFile(fileName);
+    // What is there but cannot be read as settings (a FIFO, a device, a huge file swapped in
+    // while the game ran) is left alone rather than replaced by a file without its lines.
+    const bool unreadable = oldProblem != FileProblem::None && oldProblem != FileProblem::CannotOpen;
+    if (fileName.empty() || unreadable || isReadOnly(target))
     {
-        std::ifstream file(fileName, std::ios::in | std::ios::binary);
-        if (file)
-            oldText.emplace((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        reportOpenError(fileName, "writing");
+        return false;
     }
-    if (fileName.empty() || !replaceFileContent(replacedFile(fileName), rewriteText(oldText)))
+    const std::string text = rewriteText(oldText);
+    Replacement result = replaceFileContent(target, text);
+    if (result == Replacement::NoTemporaryFile && writeInPlace(target, text))
+        result = Replacement::Replaced;
+    if (result != Replacement::Replaced)
     {
         reportOpenError(fileName, "writing");
         return false;
     }
     return true;
+}
+
+void SettingsFile::removeLeftovers() const
+{
+    // Named like the file a link points at, beside it, as the rewrite names them.
+    const auto target = replacedFile(fileName);
+    auto folder = target.parent_path();
+    if (folder.empty())
+        folder = ".";
+    const std::string base = target.filename().string();
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (isTemporaryOf(entry->path().filename().string(), base) && entry->is_regular_file(error) &&
+            !entry->is_symlink(error))
+            std::filesystem::remove(entry->path(), error);
 }
 
 void SettingsFile::getString(const std::string& key, std::string& value) const

@@ -3,6 +3,8 @@
 // rewriteText); readFile and writeFile are the thin file-system edge around them.
 #pragma once
 
+#include "base/RegularFile.hpp"
+
 #include <cstdint>
 #include <locale>
 #include <map>
@@ -24,11 +26,17 @@ public:
     SettingsFile& operator=(const SettingsFile&) = delete;
 
     // Reads every "key value" line into the entries (a later line wins); false with one
-    // standard-error line when the file cannot be opened.
+    // standard-error line when the file cannot be opened or is not a regular file of at most
+    // 16 MiB (getProblem says which). Opened without blocking, so a FIFO cannot stall it.
     bool readFile();
+    FileProblem getProblem() const { return problem; }
     // Rewrites the file from the entries through a temporary file renamed over it, so the
-    // old file survives any failure; false with one standard-error line when it cannot be written.
+    // old file survives any failure; where no temporary file can be made, in place. False with
+    // one standard-error line when it cannot be written, or when it is read-only (no write bit),
+    // which leaves it as it is.
     bool writeFile();
+    // Removes the temporary files an interrupted rewrite of an earlier run left beside the file.
+    void removeLeftovers() const;
 
     void getString(const std::string& key, std::string& value) const;
     void getBool(const std::string& key, bool& value) const;
@@ -37,7 +45,8 @@ public:
 
     // Key and value of one line; an empty key for an empty line or one starting with "#".
     std::pair<std::string, std::string> parseLine(const std::string& line) const;
-    // Adds every setting line of a file's text to the entries.
+    // Adds every setting line of a file's text to the entries; a UTF-8 byte-order mark at the
+    // start is skipped (and rewriteText puts it back).
     void readText(const std::string& text);
     // The text writeFile puts on disk: the old file's text with its setting lines refreshed from
     // the entries, or every entry in key order when there is no old file.
@@ -54,6 +63,7 @@ private:
     bool isSpace(char c) const;
 
     bool dirty = false;
+    FileProblem problem = FileProblem::None;
     std::string fileName;
     Entries entries;
     std::locale locale;

@@ -32,9 +32,11 @@ import ctypes.util
 import hashlib
 import os
 import re
+import resource
 import select
 import shutil
 import signal
+import stat
 import struct
 import subprocess
 import sys
@@ -237,8 +239,7 @@ class RunTree:
                 state[os.path.relpath(os.path.join(folder, name), self.root) + "/"] = None
             for name in files:
                 path = os.path.join(folder, name)
-                with open(path, "rb") as handle:
-                    state[os.path.relpath(path, self.root)] = hashlib.sha256(handle.read()).hexdigest()
+                state[os.path.relpath(path, self.root)] = _digest(path)
         return state
 
     def remove(self):
@@ -248,8 +249,23 @@ class RunTree:
         shutil.rmtree(self.base, ignore_errors=True)
 
 
+def _digest(path):
+    """A regular file's content digest; a link, FIFO or device is named for what it is, since
+    reading one may block (a FIFO) or never end (a link to /dev/zero)."""
+    if os.path.islink(path):
+        return "link to " + os.readlink(path)
+    mode = os.stat(path).st_mode
+    if not stat.S_ISREG(mode):
+        return "special file %o" % stat.S_IFMT(mode)
+    with open(path, "rb") as handle:
+        return hashlib.sha256(handle.read()).hexdigest()
+
+
 def _read_text(path):
+    """A regular file's text; None for anything else, which reading might never finish."""
     try:
+        if not stat.S_ISREG(os.stat(path).st_mode):
+            return None
         with open(path, "rb") as handle:
             return handle.read().decode(errors="replace")
     except (FileNotFoundError, NotADirectoryError):
@@ -296,6 +312,7 @@ def _xlib():
     library.XSelectInput.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_long]
     library.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
     library.XFlush.argtypes = [ctypes.c_void_p]
+    library.XDestroyWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong]
     library.XPending.argtypes = [ctypes.c_void_p]
     library.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_XEvent)]
     return library
@@ -567,7 +584,7 @@ class GameRun:
     Window coordinates: `start_game` moves the window to the screen origin, so screenshot
     coordinates and window coordinates are the same; otherwise add `geometry()`'s x and y."""
 
-    def __init__(self, tree, server, game=None, audio="null"):
+    def __init__(self, tree, server, game=None, audio="null", limits=(), measure_memory=False):
         self.tree = tree
         self.server = server
         self.display = server.display
@@ -579,6 +596,17 @@ class GameRun:
         self.process = None
         self.held_keys = []
         self.screenshots = 0
+        # (resource, soft limit) pairs set in the child before it starts the game.
+        self.limits = list(limits)
+        self.started_at = None
+        # Of the ended game: its peak resident memory in bytes and its run time in seconds. The
+        # kernel's figure for a child counts what it held before it started the game, which for a
+        # child of this process is this process's own memory; measure_memory runs the game under
+        # GNU time, whose small process stands in between, for the game's figure alone.
+        self.measure_memory = measure_memory
+        self.peak_path = os.path.join(tree.output, "peak-memory.txt")
+        self.peak_memory = None
+        self.run_time = None
 
     # --- the process
 
@@ -601,17 +629,48 @@ class GameRun:
     def start(self):
         if not os.access(self.game, os.X_OK):
             raise HarnessError("no game binary at %s (build it first)" % self.game)
+        limits = self.limits
+
+        def prepare_child():
+            _die_with_parent()
+            for limit, soft in limits:
+                hard = resource.getrlimit(limit)[1]
+                resource.setrlimit(limit, (soft, hard))
+
         with open(self.stdout_path, "wb") as stdout, open(self.stderr_path, "wb") as stderr:
-            self.process = subprocess.Popen([self.game], cwd=self.tree.work, env=self.environment(),
+            self.started_at = time.monotonic()
+            command = [self.game]
+            if self.measure_memory:
+                command = ["/usr/bin/time", "-f", "%M", "-o", self.peak_path] + command
+            self.process = subprocess.Popen(command, cwd=self.tree.work, env=self.environment(),
                                             stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
-                                            preexec_fn=_die_with_parent)
+                                            preexec_fn=prepare_child)
         return self
 
+    def _reap(self, block):
+        """Collects the ended game with wait4, which also tells its peak memory; Popen then
+        only learns the exit code from here."""
+        if self.process.returncode is not None:
+            return True
+        try:
+            pid, status, usage = os.wait4(self.process.pid, 0 if block else os.WNOHANG)
+        except ChildProcessError:
+            return self.process.poll() is not None
+        if pid == 0:
+            return False
+        self.run_time = time.monotonic() - self.started_at
+        # Both count kilobytes.
+        measured = _read_text(self.peak_path) if self.measure_memory else None
+        self.peak_memory = int(measured.split()[-1]) * 1024 if measured else usage.ru_maxrss * 1024
+        self.process.returncode = os.waitstatus_to_exitcode(status)
+        return True
+
     def has_exited(self):
-        return self.process.poll() is not None
+        return self._reap(block=False)
 
     def exit_code(self):
-        return self.process.poll()
+        self._reap(block=False)
+        return self.process.returncode
 
     def _exited_reason(self):
         if self.has_exited():
@@ -621,9 +680,10 @@ class GameRun:
     def wait_exit(self, timeout=EXIT_TIMEOUT):
         """Waits for the game to end by itself and returns its exit code."""
         try:
-            return self.process.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            raise HarnessError("the game did not exit within %.0f s\n%s" % (timeout, self.describe()))
+            wait_until(self.has_exited, timeout, "the game to exit")
+        except HarnessError:
+            raise HarnessError("the game did not exit within %.0f s\n%s" % (timeout, self.describe())) from None
+        return self.process.returncode
 
     def stop(self):
         """Ends the game if it still runs (terminate, then kill) and returns its exit code."""
@@ -713,6 +773,15 @@ class GameRun:
         run_tool(["xdotool", "windowfocus", str(window)], self.display)
         wait_until(lambda: run_tool(["xdotool", "getwindowfocus"], self.display, check=False).strip() == str(window),
                    START_TIMEOUT, "the window to take the focus", abort=self._exited_reason)
+
+    def destroy_window(self):
+        """What another program can do to the window: destroy it, as no window manager would."""
+        connection = XConnection(self.display)
+        try:
+            connection.lib.XDestroyWindow(connection.handle, self.window())
+            connection.lib.XSync(connection.handle, 0)
+        finally:
+            connection.close()
 
     def close_window(self):
         """Clicks the window's close button, as far as the game can tell."""

@@ -1,8 +1,10 @@
 """Bad run-time data, one table row each: a broken settings file, a broken arena map, missing
-images and music, a settings folder that cannot be written at shut-down.
+images and music, a settings folder that cannot be written at shut-down, special files where
+files belong, files whose few bytes describe gigabytes, a link out of the assets folder.
 
 Every row runs the real game in its own scratch tree on its own X server; the rows run in
-parallel. Each must end with exit code 0 and no crash or hang, and leave a log in which the
+parallel. Each must end with exit code 0 and no crash or hang, stay below MAX_MEMORY resident
+(and, when it refuses to start, end within MAX_REFUSAL_SECONDS), and leave a log in which the
 expected ERROR lines, and no others, name the cause. A row whose start-up fails leaves the
 settings file (or whatever is in its place) byte for byte as it was, and shows no window when
 the settings themselves failed; a row that starts is closed with Escape and must end with
@@ -12,14 +14,20 @@ README's "Bad files" section.
 The log folder replaced by a plain file is test_startup.py's
 test_blocked_log_folder_ends_start_up_writing_nothing: with no log there is no line to check."""
 
+import base64
 import concurrent.futures
 import contextlib
 import os
 import random
 import re
+import resource
 import shutil
+import stat
+import struct
 import subprocess
+import sys
 import unittest
+import zlib
 
 import harness
 import screens
@@ -27,6 +35,11 @@ from test_startup import MISSING_SETTINGS_LINE, tightened
 
 WRITE_FAILURE_LINE = 'Error: Unable to open settings file "../config/settings.txt" for writing!'
 SETTINGS_LINE_PREFIX = "Error: Unable to open settings file "
+
+# What a game may take on bad data: files of a few bytes must not make it allocate gigabytes or
+# keep it busy for long before it refuses them.
+MAX_MEMORY = 300 << 20
+MAX_REFUSAL_SECONDS = 5.0
 
 # Rows at a time, each one Xvfb and one game. Most rows end during start-up before anything is
 # drawn; few enough run at once that the ones that draw do not starve each other.
@@ -85,6 +98,125 @@ def cut_mid_tag(text):
     """The map up to the middle of its ninth object's start tag, as a crash while saving leaves it."""
     start = [match.start() for match in re.finditer(r"<object ", text)][8]
     return text[:start + 20]
+
+
+def make_fifo(relative):
+    """Puts a FIFO where a file of the tree's assets/ was: opening it to read would wait for ever."""
+    def prepare(tree):
+        path = os.path.join(tree.assets, relative)
+        os.remove(path)
+        os.mkfifo(path)
+    return prepare
+
+
+def settings_fifo(tree):
+    os.remove(tree.settings_path)
+    os.mkfifo(tree.settings_path)
+
+
+def settings_link_to_zero(tree):
+    os.remove(tree.settings_path)
+    os.symlink("/dev/zero", tree.settings_path)
+
+
+def read_only_settings(tree):
+    os.chmod(tree.settings_path, 0o444)
+
+
+LEFTOVERS = ["settings.txt.tmp-a1B2c3", "settings.txt.tmp-Zz9Yy8"]
+
+
+def leftover_temporary_files(tree):
+    """What an earlier run killed during its rewrite left beside the settings file."""
+    for name in LEFTOVERS:
+        with open(os.path.join(tree.config, name), "w") as handle:
+            handle.write("fps = 1\n")
+
+
+def fail(message):
+    raise AssertionError(message)
+
+
+def no_leftovers(tree):
+    left = [name for name in LEFTOVERS if os.path.exists(os.path.join(tree.config, name))]
+    assert not left, "left over: %s" % left
+
+
+@contextlib.contextmanager
+def settings_swapped_for_fifo(tree, run):
+    """A FIFO takes the settings file's place while the game runs: the rewrite must neither
+    block on it nor replace it."""
+    os.remove(tree.settings_path)
+    os.mkfifo(tree.settings_path)
+    yield
+
+
+def png_header(width, height):
+    """The start of a PNG whose header claims the size; nothing past it needs to be read."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(b"\0" * 64)) + chunk(b"IEND", b""))
+
+
+def write_asset(relative, content):
+    def prepare(tree):
+        with open(os.path.join(tree.assets, relative), "wb") as handle:
+            handle.write(content)
+    return prepare
+
+
+def wave_with_channels(channels):
+    """A PCM WAV header with the channel count and a few samples."""
+    samples = b"\x10" * (channels * 2 * 64 + 2)
+    rate = 8000
+    fmt = struct.pack("<HHIIHH", 1, channels, rate, rate * channels * 2, channels * 2, 16)
+    return (b"RIFF" + struct.pack("<I", 36 + len(samples)) + b"WAVEfmt " + struct.pack("<I", 16) + fmt + b"data" +
+            struct.pack("<I", len(samples)) + samples)
+
+
+def compressed_background(side, gid=0):
+    """The "Background" layer as zlib-compressed base64 of side x side cells of one tile id:
+    4096 x 4096 empty cells are 91 KB of file for 16 million cells."""
+    data = base64.b64encode(zlib.compress(struct.pack("<I", gid) * (side * side), 9)).decode()
+    layer = re.compile(r'<layer id="(\d+)" name="Background" width="30" height="17">.*?</layer>', re.S)
+
+    def edit(text):
+        return layer.sub(lambda match: '<layer id="%s" name="Background" width="%d" height="%d"><data encoding="base64" '
+                         'compression="zlib">%s</data></layer>' % (match.group(1), side, side, data), text, count=1)
+    return edit
+
+
+def nested_behind_quoted_name(text):
+    """An element named x" opens 100000 nested elements, which a scan for quoted values misses."""
+    return text.replace("</map>", '<x">' + "<a>" * 100000, 1)
+
+
+def repeated_texture(count):
+    """The first player names its picture count more times: each must not be read again."""
+    line = '<property name="Texture" value="Player/black.png"/>'
+    return replace_once(line, line * (count + 1))
+
+
+def many_blockers(count):
+    blocker = '<object type="Blocker" x="0" y="0" width="8" height="8"/>'
+    return replace_once('<objectgroup id="3" name="Objects">', '<objectgroup id="3" name="Objects">' + blocker * count)
+
+
+def link_out_of_the_assets(tree):
+    """Player/lnk leads out of assets/, so Player/lnk/../secret.png reads as Player/secret.png
+    while the file system resolves it to the tree's own secret.png, outside the assets."""
+    os.makedirs(os.path.join(tree.root, "outside"))
+    os.symlink(os.path.join(tree.root, "outside"), os.path.join(tree.assets, "Player", "lnk"))
+    shutil.copyfile(os.path.join(tree.assets, "Player", "black.png"), os.path.join(tree.root, "secret.png"))
+    edit_map(replace_once('value="Player/black.png"', 'value="Player/lnk/../secret.png"'))(tree)
+
+
+def external_tileset_fifo(tree):
+    """The map's tileset moved to a .tsx file, which is a FIFO."""
+    edit_map(lambda text: re.sub(r"<tileset firstgid=\"1\".*?</tileset>", '<tileset firstgid="1" source="arena.tsx"/>',
+                                 text, count=1, flags=re.S))(tree)
+    os.mkfifo(os.path.join(tree.assets, "Maps", "arena.tsx"))
 
 
 def tileset_bytes(tree):
@@ -161,11 +293,16 @@ class Row:
     the log must hold, in order; starts: whether the game gets to its main menu; rewritten:
     for a row that starts, the shipped text changed as the rewrite must leave it, or None when
     the file must stay as it was; stderr: the settings file's standard-error lines; while_running:
-    a context of (tree, run) entered once the window is shown and left after the game exited."""
+    a context of (tree, run) entered once the window is shown and left after the game exited;
+    limits: resource limits of the game's process; after: a check of the tree once it ended."""
 
     def __init__(self, name, errors, prepare=None, settings=lambda shipped: shipped, starts=False,
-                 rewritten=lambda shipped: shipped, stderr=(), while_running=None):
+                 rewritten=lambda shipped: shipped, stderr=(), while_running=None, limits=(), after=None,
+                 config_kept=True):
         self.name = name
+        self.config_kept = config_kept
+        self.limits = limits
+        self.after = after
         self.errors = errors
         self.prepare = prepare
         self.settings = settings
@@ -184,12 +321,22 @@ def map_error(cause):
 
 
 SETTINGS_UNREADABLE = [("SettingsManager", re.escape("Couldn't load settings file!"))]
+SAVE_FAILED = [("SettingsManager", re.escape("Couldn't save settings file!"))]
+
+
+def settings_refused(why):
+    return [("SettingsManager", re.escape("Couldn't load settings file ../config/settings.txt: " + why))]
+
+
+def music_error(path, why):
+    return ("AssetManager", re.escape("Couldn't load music at: ../assets/" + path) + "(?:: %s)?" % why)
 MISSING_FIRST_BINDING = [("SettingsManager", re.escape("Missing key binding for player1.up"))]
 
 ROWS = [
     # --- the settings file
     Row("settings file missing", SETTINGS_UNREADABLE, settings=None, stderr=[MISSING_SETTINGS_LINE]),
-    Row("settings file is a folder", SETTINGS_UNREADABLE, prepare=settings_folder, stderr=[MISSING_SETTINGS_LINE]),
+    Row("settings file is a folder", settings_refused("not a regular file"), prepare=settings_folder,
+        stderr=[MISSING_SETTINGS_LINE]),
     Row("settings file empty", MISSING_FIRST_BINDING, settings=lambda _: ""),
     Row("settings file of binary garbage", MISSING_FIRST_BINDING, settings=garbage),
     Row("settings line of 10 MB naming a key", [("SettingsManager", re.escape(
@@ -206,8 +353,25 @@ ROWS = [
         ("SettingsManager", re.escape('Setting "volume" is out of range (0 to 100): 500; using 100'))],
         settings=with_values(width="0", height="99999999999", volume="500"), starts=True,
         rewritten=with_values(width="720", height="480", volume="100")),
-    Row("settings folder not writable at shut-down", [("SettingsManager", re.escape("Couldn't save settings file!"))],
-        starts=True, rewritten=None, stderr=[WRITE_FAILURE_LINE], while_running=unwritable_config),
+    # No temporary file can be made beside the file, so the file itself is rewritten.
+    Row("settings folder not writable at shut-down", [], starts=True, while_running=unwritable_config),
+    Row("settings file is a FIFO", settings_refused("not a regular file"), prepare=settings_fifo,
+        stderr=[MISSING_SETTINGS_LINE]),
+    Row("settings file linked to /dev/zero", settings_refused("not a regular file"), prepare=settings_link_to_zero,
+        stderr=[MISSING_SETTINGS_LINE]),
+    Row("settings file of 17 MB", settings_refused("the file is too large"),
+        settings=with_line("# " + "x" * (17 << 20)), stderr=[MISSING_SETTINGS_LINE]),
+    Row("settings file starting with a byte-order mark", [], settings=lambda shipped: "\ufeff" + shipped, starts=True,
+        rewritten=lambda shipped: "\ufeff" + shipped),
+    Row("settings file read-only", SAVE_FAILED, prepare=read_only_settings, starts=True, rewritten=None,
+        stderr=[WRITE_FAILURE_LINE]),
+    Row("settings file swapped for a FIFO while running", SAVE_FAILED, starts=True, rewritten=None,
+        stderr=[WRITE_FAILURE_LINE], while_running=settings_swapped_for_fifo, config_kept=False,
+        after=lambda tree: os.path.exists(tree.settings_path) and stat.S_ISFIFO(os.stat(tree.settings_path).st_mode)
+        or fail("the FIFO was replaced")),
+    Row("file-size limit during the rewrite", SAVE_FAILED, settings=with_line("# " + "x" * (1 << 20)), starts=True,
+        rewritten=None, stderr=[WRITE_FAILURE_LINE], limits=[(resource.RLIMIT_FSIZE, 256 << 10)]),
+    Row("leftovers of an interrupted rewrite", [], prepare=leftover_temporary_files, starts=True, after=no_leftovers),
 
     # --- the arena map
     Row("map file missing", [("AssetManager", re.escape("Couldn't load map at: ../assets/Maps/"))],
@@ -220,16 +384,39 @@ ROWS = [
     Row("map without a required attribute", [map_error(re.escape('Element map has no attribute "tilewidth"'))],
         prepare=edit_map(replace_once(' tilewidth="64" tileheight="64" infinite', ' tileheight="64" infinite'))),
     Row("layer of 100000 x 100000 tiles", [map_error(re.escape(
-        'Layer "Background" has 100000 x 100000 cells, far more than its data holds'))],
+        'Layer "Background" has 100000 x 100000 cells, more than the 262144 that a map may hold'))],
         prepare=edit_map(replace_once('name="Background" width="30" height="17"',
                                       'name="Background" width="100000" height="100000"'))),
+    Row("zlib layer of 4096 x 4096 tiles in 91 KB", [map_error(re.escape(
+        'Layer "Background" has 4096 x 4096 cells, more than the 262144 that a map may hold'))],
+        prepare=edit_map(compressed_background(4096))),
+    Row("500 x 500 layer of tiles, near the most cells a map may hold", [], starts=True,
+        prepare=edit_map(compressed_background(500, gid=1))),
     Row("layer of negative size", [map_error(re.escape('Layer "Background" has a negative size: -30 x 17'))],
         prepare=edit_map(replace_once('name="Background" width="30"', 'name="Background" width="-30"'))),
     Row("more tile ids than cells (the extra ones are ignored)", [], starts=True,
         prepare=edit_map(background_tokens(lambda tokens: tokens + ["3"] * 45))),
     Row("fewer tile ids than cells (the missing ones are empty)", [], starts=True,
         prepare=edit_map(background_tokens(lambda tokens: tokens[:-45]))),
+    Row("map file is a FIFO", [map_error(re.escape("not a regular file"))], prepare=make_fifo(screens.MAP_FILE)),
+    Row("element name with a quote hiding 100000 nested elements",
+        [map_error(re.escape("Elements are nested too deeply to read; a map nests a few levels"))],
+        prepare=edit_map(nested_behind_quoted_name)),
+    Row("11000 blockers", [map_error(re.escape("The map has more than 10000 objects; an arena needs a few dozen"))],
+        prepare=edit_map(many_blockers(11000))),
+    Row("one picture named 90000 times (read once)", [], starts=True, prepare=edit_map(repeated_texture(90000))),
+    Row("external tileset file is a FIFO",
+        [("AssetManager", re.escape("Couldn't load tileset at: ../assets/Maps/arena.tsx: not a regular file"))],
+        prepare=external_tileset_fifo),
     Row("tileset image missing", [texture_error("Maps/../Tiles/tileset.png")], prepare=remove("Tiles/tileset.png")),
+    Row("tileset image is a FIFO", [texture_error("Maps/../Tiles/tileset.png: not a regular file")],
+        prepare=make_fifo("Tiles/tileset.png")),
+    Row("player image claiming 16384 x 16384 pixels",
+        [texture_error("Player/black.png: the image is 16384 x 16384 pixels, more than 8192 x 8192")],
+        prepare=write_asset("Player/black.png", png_header(16384, 16384))),
+    Row("picture path through a link out of the assets folder", [("AssetManager", re.escape(
+        'Texture of object "Player" is outside the assets folder: Player/lnk/../secret.png'))],
+        prepare=link_out_of_the_assets),
     Row("player image missing", [texture_error("Player/black.png")], prepare=remove("Player/black.png")),
     Row("Texture path that does not exist", [texture_error("Player/nobody.png")],
         prepare=edit_map(replace_once('value="Player/black.png"', 'value="Player/nobody.png"'))),
@@ -241,6 +428,13 @@ ROWS = [
         prepare=remove("Buttons/PlayButton.png"), while_running=play_still_works),
     Row("music file missing", [("AssetManager", re.escape("Couldn't load music at: ../assets/Audio/kemu00.wav"))],
         starts=True, prepare=remove("Audio/kemu00.wav")),
+    Row("music file is a FIFO", [music_error("Audio/kemu01.wav", re.escape("not a regular file"))], starts=True,
+        prepare=make_fifo("Audio/kemu01.wav")),
+    # The media library may open such a header with the channels it read or with none.
+    Row("music track with 0 channels", [music_error("Audio/kemu02.wav", r"\d+ channels; tracks may have .*")],
+        starts=True, prepare=write_asset("Audio/kemu02.wav", wave_with_channels(0))),
+    Row("music track with 200 channels", [music_error("Audio/kemu03.wav", r"\d+ channels; tracks may have .*")],
+        starts=True, prepare=write_asset("Audio/kemu03.wav", wave_with_channels(200))),
 ]
 
 
@@ -276,7 +470,7 @@ class BadData(harness.GameTestCase):
             server = harness.XServer()
             cleanup.callback(server.stop)
             server.start()
-            run = harness.GameRun(tree, server)
+            run = harness.GameRun(tree, server, limits=row.limits, measure_memory=True)
             cleanup.callback(run.stop)
             run.start()
 
@@ -289,11 +483,17 @@ class BadData(harness.GameTestCase):
                     code = run.wait_exit()
             else:
                 code = run.wait_exit()
+            # The figures the limits are held to, for a look at how close each row comes.
+            print("%-64s %5.0f MB %6.2f s" % (row.name, (run.peak_memory or 0) / 2**20, run.run_time or 0),
+                  file=sys.stderr)
             self.check_outcome(row, run, code, before, shipped_text)
 
     def check_outcome(self, row, run, code, before, shipped_text):
         tree = run.tree
         self.assertEqual(code, 0, run.describe())
+        self.assertLessEqual(run.peak_memory, MAX_MEMORY, "peak resident memory %.0f MB" % (run.peak_memory / 2**20))
+        if not row.starts:
+            self.assertLessEqual(run.run_time, MAX_REFUSAL_SECONDS, "the refusal took %.1f s" % run.run_time)
 
         lines = tree.log_lines()
         entries = [harness.parse_log_line(line) for line in lines]
@@ -320,9 +520,11 @@ class BadData(harness.GameTestCase):
             # The settings are read before the window is made.
             self.assertEqual(run.mapped_windows(), [], "a window was shown")
 
+        if row.after:
+            row.after(tree)
         if row.rewritten is not None:
             self.assertEqual(tree.read_settings(), row.rewritten(shipped_text), "the settings file after the rewrite")
-        else:
+        elif row.config_kept:
             self.assertEqual(config_state(tree), before, "config/ changed")
 
 

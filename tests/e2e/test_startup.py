@@ -56,6 +56,26 @@ class Startup(harness.GameTestCase):
         self.assert_clean_shutdown(run)
         self.assert_settings_rewritten(run)
 
+    def test_a_display_lost_under_the_game_still_saves_and_logs(self):
+        """Another program destroys the window: the game shuts down as usual. The X server drops
+        the game's connection (xdotool windowkill kills its client): Xlib cannot go on, but the
+        settings are written and the log says why before the game ends with code 1."""
+        def kill_client(run):
+            harness.run_tool(["xdotool", "windowkill", str(run.window())], run.display)
+
+        cases = [("window destroyed", lambda run: run.destroy_window(), 0,
+                  "The window was destroyed by another program"),
+                 ("connection lost", kill_client, 1, "Lost the connection to the display")]
+        for name, lose, code, error in cases:
+            with self.subTest(name):
+                run = self.start_with_tight_settings()
+                lose(run)
+                self.assertEqual(run.wait_exit(), code, run.describe())
+                messages = [entry[1:] for entry in run.tree.log_entries()]
+                self.assertEqual(messages[-2:], [("ERROR", "Game", error), ("INFO", "Game", "Shutdown")],
+                                 run.describe())
+                self.assert_settings_rewritten(run)
+
     def test_window_follows_the_settings(self):
         shipped = self.make_tree().shipped_settings()
         smaller = re.sub(r"(?m)^height = \d+$", "height = 720", re.sub(r"(?m)^width = \d+$", "width = 1280", shipped))
@@ -88,6 +108,19 @@ class Startup(harness.GameTestCase):
         self.assertEqual(tree.snapshot(), before, "the run changed files in its tree")
         self.assertEqual(run.mapped_windows(), [])
         self.assertEqual((run.stdout_text(), run.stderr_text()), ("", ""))
+
+    def test_log_file_that_is_a_fifo_ends_start_up_with_one_line(self):
+        """Opening a FIFO to write waits for a reader that never comes; the game must not wait."""
+        tree = self.make_tree(settings=tightened(self.make_tree().shipped_settings()))
+        os.makedirs(tree.logs)
+        os.mkfifo(os.path.join(tree.logs, "Release.log"))
+        before = tree.snapshot()
+        run = self.start_game(tree=tree, wait_window=False)
+        self.assertEqual(run.wait_exit(timeout=10), 0, run.describe())
+        self.assertEqual(tree.snapshot(), before, "the run changed files in its tree")
+        self.assertEqual(run.mapped_windows(), [])
+        self.assertEqual(run.stderr_lines(),
+                         ['Error: Unable to open log file "../logs/Release.log": not a regular file'])
 
 
 if __name__ == "__main__":

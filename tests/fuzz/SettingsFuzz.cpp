@@ -38,6 +38,11 @@ std::vector<std::string> splitLines(const std::string& text)
     return lines;
 }
 
+std::string withoutByteOrderMark(const std::string& text)
+{
+    return text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text;
+}
+
 bool isQuirkKey(const std::string& key) { return !key.empty() && key[0] == '#'; }
 
 void checkFileRoundTrip(const std::string& text)
@@ -53,8 +58,9 @@ void checkFileRoundTrip(const std::string& text)
         entry = isQuirkKey(entry->first) ? expected.erase(entry) : std::next(entry);
     check(second.getEntries() == expected, "entries changed by a rewrite");
 
-    const auto before = splitLines(text);
-    const auto after = splitLines(rewritten);
+    // Lines as the reader sees them: after the one byte-order mark it skips at the start.
+    const auto before = splitLines(withoutByteOrderMark(text));
+    const auto after = splitLines(withoutByteOrderMark(rewritten));
     check(before.size() == after.size(), "line count changed by a rewrite");
     for (std::size_t i = 0; i < before.size(); ++i)
     {

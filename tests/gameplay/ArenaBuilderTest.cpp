@@ -233,6 +233,17 @@ TEST_F(LevelLoadingDisplay, PlayerImagesAreKeyedByObjectNameInLoadOrder)
     EXPECT_FLOAT_EQ(players[1]->getComponent<CircleCollisionComponent>()->getRadius(), 10.f) << "half the image width";
 }
 
+// Keys stay one per player, but a picture they share is decoded once, however often it is named.
+TEST_F(LevelLoadingDisplay, AnImageNamedByManyPlayersIsDecodedOnce)
+{
+    ASSERT_TRUE(load(group(player(0) + player(1) + player(2))));
+    const auto& textures = store.getTextures();
+    ASSERT_TRUE(textures.count("Player0") && textures.count("Player2"));
+    EXPECT_EQ(textures.at("Player0"), textures.at("Player1"));
+    EXPECT_EQ(textures.at("Player0"), textures.at("Player2"));
+    EXPECT_NE(store.getSprites().at("Player0"), store.getSprites().at("Player2"));
+}
+
 TEST_F(LevelLoadingDisplay, PlayersAtOrBeyondThePlayerCountAreSkippedSilently)
 {
     ArenaBuilder twoPlayerBuilder(factory, {2, 40});

@@ -46,11 +46,14 @@ struct LevelUnderTest
         return found;
     }
 
+    // The sprites that draw a layer's tiles, whichever form the layer keeps them in.
     static std::vector<std::shared_ptr<sf::Sprite>> tilesOf(const LayerComponent& layer)
     {
         std::vector<std::shared_ptr<sf::Sprite>> sprites;
         for (const auto& tile : layer.getTiles())
             sprites.push_back(std::dynamic_pointer_cast<sf::Sprite>(tile));
+        for (const auto& tile : layer.getPlacements())
+            sprites.push_back(std::make_shared<sf::Sprite>(spriteOf(tile)));
         return sprites;
     }
 

@@ -1,5 +1,6 @@
 #include "gameplay/ArenaBuilder.hpp"
 #include "gameplay/GameObjectFactory.hpp"
+#include "gameplay/LevelUnderTest.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gui/Texture.hpp"
 #include "objects/GameObject.hpp"
@@ -22,6 +23,8 @@
 #include <SFML/Graphics/Texture.hpp>
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 #include <set>
 
@@ -221,6 +224,38 @@ TEST_F(AssetStoreDisplay, MissingTrackIsLoggedAndLeftOutOfTheJukebox)
     ASSERT_EQ(audio->getTracks().size(), 4u);
     for (const auto& track : audio->getTracks())
         EXPECT_NE(track, store.getMusic().at("Track02"));
+}
+
+// Headers the media library opens, or half opens, but no audio device plays.
+TEST_F(AssetStoreDisplay, ATrackWithChannelsNoDeviceHasIsRefusedWithOneLine)
+{
+    const auto little = [](std::uint32_t value, int bytes) {
+        std::string text;
+        for (int at = 0; at < bytes; ++at)
+            text += static_cast<char>((value >> (8 * at)) & 0xFF);
+        return text;
+    };
+    for (const std::uint32_t channels : {0u, 3u, 200u})
+    {
+        const std::uint32_t rate = 8000;
+        const std::string samples(channels * 2 * 64 + 2, '\x10');
+        const std::string wave = "RIFF" + little(36 + std::uint32_t(samples.size()), 4) + "WAVEfmt " + little(16, 4) +
+                                 little(1, 2) + little(channels, 2) + little(rate, 4) + little(rate * channels * 2, 4) +
+                                 little(channels * 2, 2) + little(16, 2) + "data" +
+                                 little(std::uint32_t(samples.size()), 4) + samples;
+        std::ofstream(assets.root() + "Audio/kemu02.wav", std::ios::binary) << wave;
+        LevelUnderTest own(assets.root(), {1, 40});
+        log.clear();
+        ASSERT_TRUE(own.store.loadAssets());
+        const auto lines = errors();
+        ASSERT_EQ(lines.size(), 1u) << channels;
+        EXPECT_EQ(
+            lines[0].rfind("[ERROR][AssetManager]Couldn't load music at: " + assets.root() + "Audio/kemu02.wav", 0), 0u)
+            << lines[0];
+        const auto object = own.objects.getGameObject("Jukebox");
+        ASSERT_TRUE(object);
+        EXPECT_EQ(object->getComponent<AudioComponent>()->getTracks().size(), 4u) << channels;
+    }
 }
 
 TEST_F(AssetStoreDisplay, MissingMapEndsStartUp)

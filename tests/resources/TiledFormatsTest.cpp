@@ -102,7 +102,8 @@ std::vector<std::string> describeArena(const LevelUnderTest& level)
             out << "  ";
             if (const auto layer = std::dynamic_pointer_cast<LayerComponent>(component))
             {
-                (out << "layer " << layer->getLayer() << " with " << layer->getTiles().size() << " tiles").line();
+                (out << "layer " << layer->getLayer() << " with " << LevelUnderTest::tilesOf(*layer).size() << " tiles")
+                    .line();
                 for (const auto& tile : LevelUnderTest::tilesOf(*layer))
                     (out << "    tile " << *tile).line();
                 continue;

@@ -182,7 +182,7 @@ TEST(TmxFormats, FeaturesTheGameCannotShowAreRefusedWithAdvice)
         {mapWith(layerWith(" encoding=\"base64\" compression=\"zstd\"", "AAAAAAAA")),
          "Layer \"Background\" has compressed data that does not decompress: "},
         {mapWith(layerWith(" encoding=\"base64\" compression=\"gzip\"", "", 5000, 5000)),
-         "Layer \"Background\" has 5000 x 5000 cells, more than the 16777216 that a compressed layer may hold"},
+         "Layer \"Background\" has 5000 x 5000 cells, more than the 262144 that a map may hold"},
     };
     for (const auto& testCase : cases)
     {

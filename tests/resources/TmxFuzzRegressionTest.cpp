@@ -45,15 +45,20 @@ TEST(TmxFuzzRegression, UnwrittenCellsAreLimitedForTheWholeMap)
     EXPECT_FALSE(parse(sparseLayers(20000, 256, 256), error));
 }
 
-// The same for compressed layers, whose few bytes may stand for millions of cells each.
+// Compressed layers, whose few bytes may stand for millions of cells each, count towards the
+// map's cells like any other: a 4096 x 4096 layer of 91 KB once took 8 GB to build.
 TEST(TmxFuzzRegression, CompressedCellsAreLimitedForTheWholeMap)
 {
-    const int side = 3000;
+    const int side = 400;
     const std::string data = "<data encoding=\"base64\" compression=\"zstd\">" +
                              base64(zstdCompressed(Bytes(std::size_t(side) * side * 4, 0))) + "</data>";
     std::string error;
     EXPECT_TRUE(parse(layers(1, side, side, data), error)) << error;
     EXPECT_FALSE(parse(layers(2, side, side, data), error));
-    EXPECT_EQ(error, "Layer \"L1\" has 3000 x 3000 cells, more than the 7777216 that the map's compressed layers may "
-                     "still hold");
+    EXPECT_EQ(error, "Layer \"L1\" has 400 x 400 cells, more than the 102144 that the map's other layers leave");
+
+    const std::string huge = "<data encoding=\"base64\" compression=\"zlib\">" +
+                             base64(deflated(Bytes(std::size_t(4096) * 4096 * 4, 0), 15)) + "</data>";
+    EXPECT_FALSE(parse(layers(1, 4096, 4096, huge), error));
+    EXPECT_EQ(error, "Layer \"L0\" has 4096 x 4096 cells, more than the 262144 that a map may hold");
 }

@@ -258,14 +258,25 @@ TEST(TmxReader, RefusesMalformedMapsWithTheCause)
     }
 }
 
-TEST(TmxReader, DeeplyNestedElementsAreRefusedBeforeParsing)
+TEST(TmxReader, DeeplyNestedElementsAreRefusedByTheParseItself)
 {
-    std::string nested;
-    for (int level = 0; level < 100000; ++level)
-        nested += "<group>";
-    const auto deep = parse(mapWith(nested));
-    EXPECT_FALSE(deep.map);
-    EXPECT_EQ(deep.error, "Elements are nested more than 1000 levels deep");
+    // A quote is a name character to the parser, so the second opens with an element named x".
+    for (const std::string opening : {"", "<x\">"})
+    {
+        std::string nested = opening;
+        for (int level = 0; level < 100000; ++level)
+            nested += "<group>";
+        const auto deep = parse(mapWith(nested));
+        EXPECT_FALSE(deep.map) << opening;
+        EXPECT_EQ(deep.error, "Elements are nested too deeply to read; a map nests a few levels") << opening;
+    }
+    // Far deeper than any map nests is still read: elements the reader does not know are skipped.
+    std::string unknown;
+    for (int level = 0; level < 500; ++level)
+        unknown = "<extra>" + unknown + "</extra>";
+    const auto read = parse(mapWith(unknown + groupWith("")));
+    ASSERT_TRUE(read.map) << read.error;
+    EXPECT_EQ(read.map->objectGroups.size(), 1u);
 
     // Markup inside comments, CDATA, quoted values and self-closing tags opens no level.
     std::string flat;
@@ -274,4 +285,40 @@ TEST(TmxReader, DeeplyNestedElementsAreRefusedBeforeParsing)
     const auto shallow = parse(mapWith(flat + groupWith("")));
     ASSERT_TRUE(shallow.map) << shallow.error;
     EXPECT_EQ(shallow.map->objectGroups.size(), 1u);
+}
+
+// A small file of repeated elements must not build millions of objects: the limits are the map's.
+TEST(TmxReader, ObjectsAndPropertiesAreLimitedForTheWholeMap)
+{
+    const auto objects = [](int count, const std::string& properties) {
+        std::string text;
+        for (int index = 0; index < count; ++index)
+            text += "<object x=\"0\" y=\"0\">" + properties + "</object>";
+        return text;
+    };
+    const auto properties = [](int count) {
+        std::string text = "<properties>";
+        for (int index = 0; index < count; ++index)
+            text += "<property name=\"Texture\" value=\"Player/p.png\"/>";
+        return text + "</properties>";
+    };
+    struct Case
+    {
+        std::string body;
+        std::string error;
+    };
+    const Case cases[] = {
+        {groupWith("", objects(5000, "")) + groupWith("", objects(5000, "")), ""},
+        {groupWith("", objects(5000, "")) + groupWith("", objects(5001, "")),
+         "The map has more than 10000 objects; an arena needs a few dozen"},
+        {groupWith("", objects(2, properties(50000))), ""},
+        {groupWith("", objects(1, properties(50000)) + objects(1, properties(50001))),
+         "The map's objects have more than 100000 properties; an object needs a few"},
+    };
+    for (const auto& testCase : cases)
+    {
+        const auto parsed = parse(mapWith(testCase.body));
+        EXPECT_EQ(parsed.error, testCase.error);
+        EXPECT_EQ(bool(parsed.map), testCase.error.empty());
+    }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <optional>
@@ -240,4 +241,105 @@ TEST_F(SettingsFileDisk, DestroyingWritesOnlyUnwrittenChanges)
         file.setInt("fps", 75);
     }
     EXPECT_EQ(readText(name), "fps = 75\n");
+}
+
+TEST_F(SettingsFileDisk, OnlyARegularFileIsReadAndNothingBlocksOnTheWay)
+{
+    const auto fifo = path("fifo.txt");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto zero = path("zero.txt");
+    std::filesystem::create_symlink("/dev/zero", zero);
+    const auto huge = path("huge.txt");
+    writeText(huge, std::string((16 << 20) + 1, '#'));
+    for (const auto& [name, problem] :
+         {std::pair{fifo, FileProblem::NotRegular}, std::pair{zero, FileProblem::NotRegular},
+          std::pair{huge, FileProblem::TooLarge}})
+    {
+        StandardErrorCapture error;
+        SettingsFile file;
+        file.setFileName(name);
+        EXPECT_FALSE(file.readFile()) << name;
+        EXPECT_EQ(file.getProblem(), problem) << name;
+        EXPECT_EQ(error.text(), "Error: Unable to open settings file \"" + name + "\" for reading!\n");
+    }
+}
+
+// Some editors start a UTF-8 file with a byte-order mark; it belongs to no line.
+TEST_F(SettingsFileDisk, AByteOrderMarkIsSkippedAndKept)
+{
+    const auto name = path("settings.txt");
+    for (const std::string& firstLine : {std::string("fps=30"), std::string("# a comment")})
+    {
+        SettingsFile file;
+        ASSERT_TRUE(readFrom(file, name, "\xEF\xBB\xBF" + firstLine + "\nwidth=1\n"));
+        const SettingsFile::Entries expected = firstLine == "fps=30"
+                                                   ? SettingsFile::Entries{{"fps", "30"}, {"width", "1"}}
+                                                   : SettingsFile::Entries{{"width", "1"}};
+        EXPECT_EQ(file.getEntries(), expected) << firstLine;
+        file.setInt("width", 2);
+        ASSERT_TRUE(file.writeFile());
+        file.setDirty(false);
+        const std::string rewritten = firstLine == "fps=30" ? "fps = 30" : firstLine;
+        EXPECT_EQ(readText(name), "\xEF\xBB\xBF" + rewritten + "\nwidth = 2\n");
+    }
+}
+
+TEST_F(SettingsFileDisk, LeftoversOfAnInterruptedRewriteAreRemovedAndNothingElse)
+{
+    const auto name = path("settings.txt");
+    writeText(name, "fps=30\n");
+    for (const char* other : {"settings.txt.tmp-a1B2c3", "settings.txt.tmp-ZZZZZZ"})
+        writeText(path(other), "fps = 1\n");
+    for (const char* kept : {"settings.txt.tmp-short", "settings.txt.tmp-toolong1", "other.txt.tmp-a1B2c3", "notes"})
+        writeText(path(kept), "mine");
+    SettingsFile file;
+    file.setFileName(name);
+    file.removeLeftovers();
+    EXPECT_EQ(folderContent(), (std::vector<std::string>{"notes", "other.txt.tmp-a1B2c3", "settings.txt",
+                                                         "settings.txt.tmp-short", "settings.txt.tmp-toolong1"}));
+}
+
+TEST_F(SettingsFileDisk, SomethingSwappedInThatIsNoFileIsLeftAlone)
+{
+    const auto name = path("settings.txt");
+    SettingsFile file;
+    ASSERT_TRUE(readFrom(file, name, "fps=30\n"));
+    std::filesystem::remove(name);
+    ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+    file.setInt("fps", 60);
+    StandardErrorCapture error;
+    EXPECT_FALSE(file.writeFile()) << "reading the FIFO's old text must neither block nor replace it";
+    file.setDirty(false);
+    EXPECT_EQ(error.text(), "Error: Unable to open settings file \"" + name + "\" for writing!\n");
+    EXPECT_TRUE(std::filesystem::is_fifo(name));
+    EXPECT_EQ(folderContent(), std::vector<std::string>{"settings.txt"});
+}
+
+TEST_F(SettingsFileDisk, AReadOnlyFileIsLeftAsItIs)
+{
+    const auto name = path("settings.txt");
+    SettingsFile file;
+    ASSERT_TRUE(readFrom(file, name, "fps=30\n"));
+    std::filesystem::permissions(name, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                           std::filesystem::perms::others_read);
+    file.setInt("fps", 60);
+    StandardErrorCapture error;
+    EXPECT_FALSE(file.writeFile());
+    file.setDirty(false);
+    EXPECT_EQ(error.text(), "Error: Unable to open settings file \"" + name + "\" for writing!\n");
+    EXPECT_EQ(readText(name), "fps=30\n");
+    EXPECT_EQ(folderContent(), std::vector<std::string>{"settings.txt"});
+}
+
+// Where no temporary file can be made beside it, the file is rewritten in place. A name so long
+// that the temporary name no longer fits makes that happen for any user, root included.
+TEST_F(SettingsFileDisk, WithoutRoomForATemporaryFileTheFileIsWrittenInPlace)
+{
+    const auto name = path(std::string(250, 's'));
+    SettingsFile file;
+    ASSERT_TRUE(readFrom(file, name, "fps=30\n"));
+    file.setInt("fps", 60);
+    EXPECT_TRUE(file.writeFile());
+    file.setDirty(false);
+    EXPECT_EQ(readText(name), "fps = 60\n");
 }
