@@ -1,6 +1,7 @@
 #include "app/Game.hpp"
 
 #include "app/DisplayLoss.hpp"
+#include "app/FixedStep.hpp"
 #include "app/GuiManager.hpp"
 #include "base/Debug.hpp"
 #include "gameplay/ArenaBuilder.hpp"
@@ -18,6 +19,7 @@
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
+#include "states/PauseState.hpp"
 #include "states/WindowMode.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -92,7 +94,10 @@ bool Game::init()
     gameStateManager = &GameStateManager::getInstance();
     gameStateManager->game = this;
     gameStateManager->currentState = gameStateManager->mainMenuState;
-    return gameStateManager->currentState->init(this);
+    const bool started = gameStateManager->currentState->init(this);
+    // Start-up is not play: the first frame must not bank the seconds it took.
+    clock.restart();
+    return started;
 }
 
 std::shared_ptr<gui::Gui> Game::getGui() const { return GuiManager::getInstance().getGui(); }
@@ -120,11 +125,14 @@ void Game::frame()
     frameTime = clock.restart();
     deltaTime = frameTime.asSeconds();
     inputManager->update();
-    advancePhysics(*physicsManager, deltaTime);
-    updateManager->updateActive(deltaTime);
-    // Hold the state: its update may switch to another one.
-    const auto state = gameStateManager->currentState;
-    state->update(deltaTime);
+    // A paused match banks no time: its updates, and everything timed by them, stand still.
+    if (gameStateManager->currentState != gameStateManager->pauseState)
+        runSteps(playClock, deltaTime, *physicsManager, *updateManager, [this](float stepSeconds) {
+            // Hold the state: its update may switch to another one.
+            const auto state = gameStateManager->currentState;
+            state->update(stepSeconds);
+            return gameStateManager->currentState == state;
+        });
     render();
 }
 

@@ -4,6 +4,7 @@
 // pointers are not owned; the managers are process-wide singletons.
 #pragma once
 
+#include "app/FixedStep.hpp"
 #include "states/StateHost.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -47,6 +48,7 @@ private:
     sf::Clock clock;
     sf::Time frameTime;
     float deltaTime = 0.f;
+    FixedStep playClock;
     // Set from inside an X error handler, where the window cannot be touched; the loop acts on it.
     bool windowLost = false;
     AssetManager* assetManager = nullptr;

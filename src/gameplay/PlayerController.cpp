@@ -53,6 +53,7 @@ bool PlayerController::init()
 
     // Bound afresh each match: the options screen may have moved the player to or from a gamepad.
     actionKeys.clear();
+    keyHeading = {0.f, 0.f};
     if (SettingsManager::getInstance().getUseController(static_cast<std::size_t>(playerIndex)))
         bindGamepad();
     else
@@ -126,14 +127,16 @@ void PlayerController::onKeyHeld(std::int32_t key)
     if (!inPlay())
         return;
     if (isActionKey("up", key))
-        direction.y = -1.f;
+        keyHeading.y = -1.f;
     else if (isActionKey("down", key))
-        direction.y = 1.f;
+        keyHeading.y = 1.f;
     else if (isActionKey("left", key))
-        direction.x = -1.f;
+        keyHeading.x = -1.f;
     else if (isActionKey("right", key))
-        direction.x = 1.f;
-    direction = normalize(direction);
+        keyHeading.x = 1.f;
+    else
+        return;
+    followKeys();
 }
 
 void PlayerController::onKeyReleased(std::int32_t key)
@@ -141,12 +144,20 @@ void PlayerController::onKeyReleased(std::int32_t key)
     if (!inPlay())
         return;
     if (isActionKey("up", key) || isActionKey("down", key))
-        direction.y = 0.f;
+        keyHeading.y = 0.f;
     else if (isActionKey("left", key) || isActionKey("right", key))
-        direction.x = 0.f;
+        keyHeading.x = 0.f;
     else
         return;
-    direction = normalize(direction);
+    followKeys();
+}
+
+void PlayerController::followKeys()
+{
+    // Of unit length whatever the order the keys arrive in: the shared normalisation leaves
+    // (0.707, -1) alone, which would make a diagonal faster and steeper one way round.
+    const float size = std::hypot(keyHeading.x, keyHeading.y);
+    direction = size > 0.f ? keyHeading / size : sf::Vector2f(0.f, 0.f);
 }
 
 void PlayerController::onButtonPressed(Button button)

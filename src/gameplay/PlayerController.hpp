@@ -50,6 +50,8 @@ private:
     bool inPlay() const;
     bool isActionKey(const std::string& action, std::int32_t key) const;
     bool canDash() const;
+    // The direction the held movement keys point, as unit steps on each axis.
+    void followKeys();
     void dash();
     void push(sf::Vector2f impulse);
 
@@ -62,6 +64,7 @@ private:
     InputDispatcher* inputManager;
     MatchRunning matchRunning;
     std::unordered_map<std::string, std::int32_t> actionKeys;
+    sf::Vector2f keyHeading; // each axis -1, 0 or 1, set by the held movement keys
     KeyCallback keyPressed;
     KeyCallback keyReleased;
     KeyCallback keyHeld;

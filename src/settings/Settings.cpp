@@ -62,6 +62,27 @@ void keepInRange(const SettingsFile& file, const std::string& key, std::int32_t&
                                 Error);
     value = fallback;
 }
+const char* const letterboxName = "letterbox";
+const char* const pixelsName = "pixels";
+
+const char* scalingName(Scaling scaling) { return scaling == Scaling::Letterbox ? letterboxName : pixelsName; }
+
+// A file without the key keeps fallback, as files written before the key existed must.
+Scaling readScaling(const SettingsFile& file, Scaling fallback)
+{
+    const auto& entries = file.getEntries();
+    const auto entry = entries.find("scaling");
+    if (entry == entries.end())
+        return fallback;
+    if (entry->second == letterboxName)
+        return Scaling::Letterbox;
+    if (entry->second == pixelsName)
+        return Scaling::Pixels;
+    Debug::log<SettingsManager>("Setting \"scaling\" is neither letterbox nor pixels: " + shownValue(entry->second) +
+                                    "; using " + scalingName(fallback),
+                                Error);
+    return fallback;
+}
 } // namespace
 
 Settings::Settings()
@@ -100,6 +121,9 @@ bool Settings::load()
     keepInRange(settingsFile, "width", newWidth, 1, maxWindowSide, width);
     keepInRange(settingsFile, "height", newHeight, 1, maxWindowSide, height);
     keepInRange(settingsFile, "volume", newVolume, 0, maxVolume, maxVolume);
+    // A match needs a player, and the map has places for four.
+    keepInRange(settingsFile, "players", players, 1, static_cast<std::int32_t>(maxPlayers), playerCount);
+    const Scaling newScaling = readScaling(settingsFile, scaling);
 
     std::deque<bool> newUseController;
     Bindings newBindings;
@@ -139,6 +163,7 @@ bool Settings::load()
     fullscreen = newFullscreen;
     playerCount = players;
     volume = newVolume;
+    scaling = newScaling;
     useController = std::move(newUseController);
     bindings = std::move(newBindings);
     Debug::log<SettingsManager>("Loaded settings file", Info);
@@ -153,6 +178,7 @@ bool Settings::save()
     settingsFile.setBool("fullscreen", fullscreen);
     settingsFile.setInt("players", static_cast<std::uint32_t>(playerCount));
     settingsFile.setInt("volume", static_cast<std::uint32_t>(volume));
+    settingsFile.setString("scaling", scalingName(scaling));
     for (std::size_t player = 0; player < maxPlayers; ++player)
         settingsFile.setBool(playerName(player) + ".useController", useController.at(player));
     if (!settingsFile.isDirty())

@@ -10,6 +10,14 @@
 #include <string>
 #include <unordered_map>
 
+// How the 1920 x 1080 layout meets a window of another size: scaled to fit inside it with black
+// bars, or one unit per pixel with whatever does not fit cut off.
+enum class Scaling
+{
+    Pixels,
+    Letterbox
+};
+
 // The record itself, constructible by tests with a file path of their own; the game reaches its
 // one instance through SettingsManager::getInstance.
 class Settings
@@ -20,8 +28,9 @@ public:
     Settings();
 
     // Reads filePath and fills the record; false (record unchanged) when the file cannot be read
-    // or a key binding is missing or names no key. A window side outside 1 to 16384 keeps the
-    // field's value and a volume above 100 becomes 100, each with an error line.
+    // or a key binding is missing or names no key. A window side outside 1 to 16384 or a player
+    // count outside 1 to 4 keeps the field's value, a volume above 100 becomes 100 and an unknown
+    // scaling keeps the field's, each with an error line.
     bool load();
     // Stores every value but the bindings into the file's entries and rewrites the file.
     bool save();
@@ -42,6 +51,7 @@ public:
     std::int32_t width = 720;
     std::int32_t height = 480;
     std::int32_t playerCount = 1;
+    Scaling scaling = Scaling::Pixels;
 
 private:
     using Bindings = std::unordered_map<std::string, std::unordered_map<std::string, std::int32_t>>;

@@ -9,13 +9,15 @@
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 #include "states/PlayState.hpp"
+#include "support/KeyboardPlayers.hpp"
 #include "support/LogCapture.hpp"
-#include "support/ScriptedInputDevice.hpp"
+#include "support/ScriptedGameInput.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace
@@ -36,11 +38,7 @@ const std::array<Binding, 4> bindings = {{
     {sf::Keyboard::Numpad8, sf::Keyboard::Numpad4, sf::Keyboard::Numpad5, sf::Keyboard::Numpad6, sf::Keyboard::Numpad7,
      sf::Keyboard::Numpad9},
 }};
-const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
-
-std::array<Key, 6> keysOf(const Binding& b) { return {b.up, b.left, b.down, b.right, b.deflect, b.dash}; }
-
-std::string playerName(std::size_t index) { return "player" + std::to_string(index + 1); }
+KeyboardPlayers::Keys keysOf(const Binding& b) { return {b.up, b.left, b.down, b.right, b.deflect, b.dash}; }
 
 struct Character
 {
@@ -56,35 +54,13 @@ protected:
     void SetUp() override
     {
         GameObjectManager::getInstance().clear();
-        realDevice = &input.getDevice();
-        input.setDevice(device);
-        input.resetBindings();
         savedState = states.currentState;
         states.currentState = states.playState;
-        for (std::size_t p = 0; p < 4; ++p)
-        {
-            savedFlags[p] = settings.getUseController(p);
-            settings.getUseController(p) = false;
-            for (std::size_t a = 0; a < 6; ++a)
-            {
-                auto& binding = settings.getBinding(playerName(p), actions[a]);
-                savedBindings[p][a] = binding;
-                binding = keysOf(bindings[p])[a];
-            }
-        }
     }
 
     void TearDown() override
     {
-        input.resetBindings();
-        input.setDevice(*realDevice);
         states.currentState = savedState;
-        for (std::size_t p = 0; p < 4; ++p)
-        {
-            settings.getUseController(p) = savedFlags[p];
-            for (std::size_t a = 0; a < 6; ++a)
-                settings.getBinding(playerName(p), actions[a]) = savedBindings[p][a];
-        }
         // Objects and components own each other: break the cycles as shut-down does.
         for (const auto& object : GameObjectManager::getInstance().getGameObjects())
             object->clearComponents();
@@ -116,14 +92,13 @@ protected:
         player.controller->update(deltaTime);
     }
 
-    ScriptedInputDevice device;
-    InputManager& input = InputManager::getInstance();
+    ScriptedGameInput scripted;
+    ScriptedInputDevice& device = scripted.device;
+    InputManager& input = scripted.input;
     GameStateManager& states = GameStateManager::getInstance();
     SettingsManager& settings = SettingsManager::getInstance();
-    InputDevice* realDevice = nullptr;
     std::shared_ptr<GameState> savedState;
-    std::array<bool, 4> savedFlags{};
-    std::array<std::array<std::int32_t, 6>, 4> savedBindings{};
+    KeyboardPlayers keyboards{{keysOf(bindings[0]), keysOf(bindings[1]), keysOf(bindings[2]), keysOf(bindings[3])}};
 };
 
 void expectVector(sf::Vector2f actual, sf::Vector2f expected, float tolerance = 1e-3f)
@@ -149,6 +124,33 @@ TEST_F(PlayerControllerTest, UpAndRightHeldMoveAlongTheDiagonalFromTheSecondFram
     expectVector(player.controller->getDirection(), {0.707f, -0.707f});
     ASSERT_EQ(player.body->impulses.size(), 1u);
     expectVector(player.body->impulses[0], {353.55f, -353.55f}, 0.1f);
+}
+
+TEST_F(PlayerControllerTest, HeldDiagonalsStayOnTheUnitDiagonalInEitherKeyOrder)
+{
+    const auto player = addPlayer(0);
+    const float d = std::sqrt(0.5f);
+    struct Case
+    {
+        Key first, second;
+        sf::Vector2f heading;
+    };
+    const Case cases[] = {{sf::Keyboard::W, sf::Keyboard::D, {d, -d}},
+                          {sf::Keyboard::D, sf::Keyboard::W, {d, -d}},
+                          {sf::Keyboard::A, sf::Keyboard::W, {-d, -d}},
+                          {sf::Keyboard::S, sf::Keyboard::A, {-d, d}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(keyName(c.first) + " then " + keyName(c.second));
+        player.controller->reset();
+        // However long they are held, in the order the input manager happens to report them.
+        for (int held = 0; held < 30; ++held)
+        {
+            player.controller->onKeyHeld(c.first);
+            player.controller->onKeyHeld(c.second);
+            expectVector(player.controller->getDirection(), c.heading, 1e-6f);
+        }
+    }
 }
 
 TEST_F(PlayerControllerTest, ReleasingUpWhileRightIsHeldLeavesRightWhicheverComesFirst)

@@ -52,6 +52,16 @@ TEST_F(SettingsBadValues, OutOfRangeNumbersAreReportedAndReplaced)
         {"volume = 500", [](Settings& s) { return s.getVolume(); }, 100,
          "Setting \"volume\" is out of range (0 to 100): 500; using 100"},
         {"volume = 100", [](Settings& s) { return s.getVolume(); }, 100, nullptr},
+        {"players = 0", [](Settings& s) { return s.playerCount; }, 1,
+         "Setting \"players\" is out of range (1 to 4): 0; using 1"},
+        {"players = 5", [](Settings& s) { return s.playerCount; }, 1,
+         "Setting \"players\" is out of range (1 to 4): 5; using 1"},
+        {"players = 4", [](Settings& s) { return s.playerCount; }, 4, nullptr},
+        {"scaling = stretch", [](Settings& s) { return static_cast<std::int32_t>(s.scaling); },
+         static_cast<std::int32_t>(Scaling::Pixels),
+         "Setting \"scaling\" is neither letterbox nor pixels: stretch; using pixels"},
+        {"scaling = pixels", [](Settings& s) { return static_cast<std::int32_t>(s.scaling); },
+         static_cast<std::int32_t>(Scaling::Pixels), nullptr},
     };
     for (const auto& c : cases)
     {
@@ -67,6 +77,36 @@ TEST_F(SettingsBadValues, OutOfRangeNumbersAreReportedAndReplaced)
                                         : std::vector<std::string>{};
         EXPECT_EQ(errorLines(log), expectedErrors) << c.line;
     }
+}
+
+TEST_F(SettingsBadValues, ShippedFileLetterboxesAndAnOlderFileWithoutScalingKeepsPixels)
+{
+    std::string older = shippedSettings();
+    const std::string line = "scaling = letterbox\n";
+    const auto at = older.find(line);
+    ASSERT_NE(at, std::string::npos);
+    older.erase(at, line.size());
+    const struct
+    {
+        std::string text;
+        Scaling scaling;
+        bool keptLine; // the rewrite refreshes the file's own lines and adds none
+    } cases[] = {{shippedSettings(), Scaling::Letterbox, true}, {older, Scaling::Pixels, false}};
+    for (const auto& c : cases)
+    {
+        writeText(path("settings.txt"), c.text);
+        Settings settings;
+        settings.filePath = path("settings.txt");
+        ASSERT_TRUE(settings.load());
+        EXPECT_EQ(settings.scaling, c.scaling);
+        ASSERT_TRUE(settings.save());
+        EXPECT_EQ(readText(path("settings.txt")).find("scaling = letterbox") != std::string::npos, c.keptLine);
+        Settings again;
+        again.filePath = path("settings.txt");
+        ASSERT_TRUE(again.load());
+        EXPECT_EQ(again.scaling, c.scaling);
+    }
+    EXPECT_EQ(errorLines(log), std::vector<std::string>{});
 }
 
 TEST_F(SettingsBadValues, AFailedRewriteIsLoggedAsWellAsPrinted)

@@ -288,7 +288,7 @@ TEST_F(SettingsSave, ADeletedFileComesBackSortedWithBindingsAndNoComments)
               "player3.right = L\nplayer3.up = I\nplayer3.useController = TRUE\n"
               "player4.dash = Numpad9\nplayer4.deflect = Numpad7\nplayer4.down = Numpad5\nplayer4.left = Numpad4\n"
               "player4.right = Numpad6\nplayer4.up = Numpad8\nplayer4.useController = TRUE\n"
-              "players = 3\nvolume = 1\nwidth = 1280\n");
+              "players = 3\nscaling = pixels\nvolume = 1\nwidth = 1280\n");
 
     // Reading the rewrite gives the same record.
     Settings again;

@@ -1,0 +1,196 @@
+// The same scripted match played at several frame rates through the frame loop's stepping: the
+// players steer and dash at the same moments, the spawners fire, and what comes out (positions,
+// knock-outs, scores) must agree whatever the frame rate.
+#include "app/FixedStep.hpp"
+#include "gameplay/GameObjectFactory.hpp"
+#include "gameplay/ScoreComponent.hpp"
+#include "input/InputManager.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsWorld.hpp"
+#include "physics/RigidBodyComponent.hpp"
+#include "rendering/DrawList.hpp"
+#include "settings/SettingsManager.hpp"
+#include "support/KeyboardPlayers.hpp"
+#include "support/ScriptedGameInput.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Window/Keyboard.hpp>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+namespace
+{
+TEST(FixedStep, StepsAreBankedFromFrameTimesAndAStallIsDropped)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<double> frames;
+        std::vector<int> steps;
+    };
+    const float step = FixedStep::stepSeconds;
+    const std::vector<Case> cases = {
+        {"a steady sixtieth: one step every frame", {step, step, step}, {1, 1, 1}},
+        {"a thirtieth: two", {2.0 * step, 2.0 * step}, {2, 2}},
+        {"short frames wait for a whole step", {0.4 * step, 0.4 * step, 0.4 * step}, {0, 0, 1}},
+        {"a two-second stall pays for a few steps, not two seconds", {2.0, step}, {FixedStep::maxStepsPerFrame, 1}},
+        {"no time, negative time and not a number are no time", {0.0, -1.0, std::nan(""), step}, {0, 0, 0, 1}},
+    };
+    for (const auto& c : cases)
+    {
+        FixedStep clock;
+        for (std::size_t i = 0; i < c.frames.size(); ++i)
+            EXPECT_EQ(clock.advance(c.frames[i]), c.steps[i]) << c.what << ", frame " << i;
+    }
+}
+
+using Key = sf::Keyboard::Key;
+
+// A key held from one moment to another, in seconds of the match.
+struct Hold
+{
+    Key key;
+    double from, to;
+};
+
+// Player 1 on W A S D with LShift steers round the left of the arena and dashes three times;
+// player 2 on the arrows steps up and back down the column the spawners fire down.
+const std::vector<Hold> script = {
+    {sf::Keyboard::D, 0.5, 2.0},      {sf::Keyboard::W, 1.0, 2.5},      {sf::Keyboard::LShift, 1.5, 1.6},
+    {sf::Keyboard::A, 3.0, 5.0},      {sf::Keyboard::S, 4.0, 6.0},      {sf::Keyboard::LShift, 4.5, 4.6},
+    {sf::Keyboard::W, 6.5, 8.0},      {sf::Keyboard::D, 7.0, 9.0},      {sf::Keyboard::LShift, 8.5, 8.6},
+    {sf::Keyboard::Up, 0.5, 1.0},     {sf::Keyboard::Down, 1.0, 1.5},
+};
+constexpr double matchSeconds = 10.0;
+const sf::Vector2f arena(1920.f, 1080.f);
+const sf::Vector2f firstSpawn(400.f, 600.f);
+
+struct Outcome
+{
+    std::vector<sf::Vector2f> positions;
+    std::vector<bool> knockedOut;
+    std::vector<int> scores;
+};
+
+// The game's input, object and settings singletons (the player controllers reach them), set to
+// two keyboard players and restored afterwards; physics, drawing and updates are private.
+class FrameRate : public ::testing::Test
+{
+protected:
+    void SetUp() override { GameObjectManager::getInstance().clear(); }
+
+    static std::shared_ptr<sf::Sprite> sprite(int size)
+    {
+        auto result = std::make_shared<sf::Sprite>();
+        result->setTextureRect({0, 0, size, size});
+        return result;
+    }
+
+    // Plays the script with frames of the given lengths, repeated, for the match's ten seconds.
+    Outcome play(const std::vector<double>& frameLengths)
+    {
+        auto& objects = GameObjectManager::getInstance();
+        PhysicsWorld physics;
+        DrawList drawing;
+        UpdateManager updates;
+        GameObjectFactory factory(&objects, &physics, &drawing, &updates);
+        // The spawners draw from rand: every run starts from the same sequence.
+        std::srand(1);
+        factory.createPlayer(firstSpawn, {64.f, 64.f}, 0, 500.f, 0, sprite(64));
+        factory.createPlayer({1600.f, 700.f}, {64.f, 64.f}, 1, 500.f, 0, sprite(64));
+        for (int i = 0; i < 400; ++i)
+            factory.createBullet({16.f, 16.f}, arena, sprite(16));
+        for (int i = 0; i < 3; ++i)
+            factory.createSpawner({1590.f + 10.f * static_cast<float>(i), 60.f}, {0.f, 1.f}, 0.f);
+        factory.createBlocker({0.f, 0.f}, {arena.x, 40.f});
+        factory.createBlocker({0.f, arena.y - 40.f}, {arena.x, 40.f});
+        factory.createBlocker({0.f, 0.f}, {40.f, arena.y});
+        factory.createBlocker({arena.x - 40.f, 0.f}, {40.f, arena.y});
+        for (const auto& object : objects.getGameObjects())
+        {
+            for (const auto& component : object->getComponents())
+                EXPECT_TRUE(component->init());
+            if (!(object->getType() & Bullet))
+                object->setActive(true);
+        }
+
+        FixedStep clock;
+        double now = 0.0;
+        for (std::size_t frame = 0; now < matchSeconds; ++frame)
+        {
+            now += frameLengths[frame % frameLengths.size()];
+            for (const Hold& hold : script)
+            {
+                // Frame ends that fall on a scripted moment count as reaching it, whatever the rounding.
+                if (now + 1e-9 >= hold.from && now + 1e-9 < hold.to)
+                    device.press(hold.key);
+                else
+                    device.release(hold.key);
+            }
+            input.update();
+            runSteps(clock, frameLengths[frame % frameLengths.size()], physics, updates, {});
+        }
+
+        Outcome outcome;
+        for (const auto& player : objects.getPlayers())
+        {
+            outcome.positions.push_back(player->getPosition());
+            outcome.knockedOut.push_back(!player->isActive());
+            outcome.scores.push_back(player->getComponent<ScoreComponent>()->getScore());
+        }
+        input.resetBindings();
+        for (const auto& body : physics.getBodies())
+            body->colliders.clear();
+        for (const auto& object : objects.getGameObjects())
+            object->clearComponents();
+        objects.clear();
+        return outcome;
+    }
+
+    ScriptedGameInput scripted;
+    ScriptedInputDevice& device = scripted.device;
+    InputManager& input = scripted.input;
+    KeyboardPlayers keyboards{{{sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::E,
+                                sf::Keyboard::LShift},
+                               {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right,
+                                sf::Keyboard::RControl, sf::Keyboard::RShift}}};
+};
+
+TEST_F(FrameRate, TheSameScriptPlaysTheSameMatchAtAnyFrameRate)
+{
+    const Outcome reference = play({1.0 / 60.0});
+    ASSERT_EQ(reference.positions.size(), 2u);
+    // The script must have done something worth comparing: the players left their spawn points.
+    EXPECT_GT(std::hypot(reference.positions[0].x - firstSpawn.x, reference.positions[0].y - firstSpawn.y), 200.f);
+
+    struct Rate
+    {
+        const char* name;
+        std::vector<double> frames;
+    };
+    // Uncapped: uneven frames around 230 a second, as measured on a loaded machine.
+    const std::vector<Rate> rates = {{"60, a second time", {1.0 / 60.0}},
+                                     {"30", {1.0 / 30.0}},
+                                     {"144", {1.0 / 144.0}},
+                                     {"uncapped", {0.0031, 0.0052, 0.0047, 0.0038, 0.0049}}};
+    for (const auto& rate : rates)
+    {
+        const Outcome outcome = play(rate.frames);
+        ASSERT_EQ(outcome.positions.size(), reference.positions.size()) << rate.name;
+        for (std::size_t p = 0; p < reference.positions.size(); ++p)
+        {
+            const float drift =
+                std::hypot(outcome.positions[p].x - reference.positions[p].x, outcome.positions[p].y - reference.positions[p].y);
+            EXPECT_LT(drift, 0.01f * arena.x) << "player " << p + 1 << " at " << rate.name << " frames a second";
+            EXPECT_EQ(outcome.knockedOut[p], reference.knockedOut[p]) << "player " << p + 1 << " at " << rate.name;
+            EXPECT_NEAR(outcome.scores[p], reference.scores[p], 1) << "player " << p + 1 << " at " << rate.name;
+        }
+    }
+}
+} // namespace
