@@ -28,7 +28,10 @@ Game::~Game()
 {
     DisplayLoss::clearActions();
     if (inputManager)
+    {
         inputManager->setCloseWindow({});
+        inputManager->setTogglePause({});
+    }
     if (gameStateManager && gameStateManager->game == this)
         gameStateManager->game = nullptr;
 }
@@ -70,6 +73,7 @@ bool Game::init()
     if (!inputManager->init())
         return false;
     inputManager->setCloseWindow([this] { window.close(); });
+    inputManager->setTogglePause([] { PauseState::togglePause(GameStateManager::getInstance()); });
 
     physicsManager = &PhysicsManager::getInstance();
     renderManager = &RenderManager::getInstance();
@@ -124,6 +128,7 @@ void Game::frame()
     processEvents();
     frameTime = clock.restart();
     deltaTime = frameTime.asSeconds();
+    followFocus();
     inputManager->update();
     // A paused match banks no time: its updates, and everything timed by them, stand still.
     if (gameStateManager->currentState != gameStateManager->pauseState)
@@ -134,6 +139,16 @@ void Game::frame()
             return gameStateManager->currentState == state;
         });
     render();
+}
+
+void Game::followFocus()
+{
+    // Asked of the X server each frame rather than told by events, which a window that never
+    // had the focus does not get.
+    const bool focused = window.hasFocus();
+    if (inputManager->isFocused() && !focused)
+        PauseState::pauseMatch(*gameStateManager);
+    inputManager->setFocused(focused);
 }
 
 void Game::render()

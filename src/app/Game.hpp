@@ -41,6 +41,8 @@ public:
 private:
     void processEvents();
     void frame();
+    // Input is read only while the window has the focus; losing it pauses a running match.
+    void followFocus();
     // What is left of shut-down when the display is gone: nothing that would talk to it.
     void endWithoutDisplay();
 

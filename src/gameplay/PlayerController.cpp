@@ -54,10 +54,10 @@ bool PlayerController::init()
     // Bound afresh each match: the options screen may have moved the player to or from a gamepad.
     actionKeys.clear();
     keyHeading = {0.f, 0.f};
+    // A gamepad player keeps its keys: they steer whenever its gamepad is not there.
     if (SettingsManager::getInstance().getUseController(static_cast<std::size_t>(playerIndex)))
         bindGamepad();
-    else
-        bindKeyboard("player" + playerNumber(playerIndex));
+    bindKeyboard("player" + playerNumber(playerIndex));
     return true;
 }
 
@@ -69,13 +69,14 @@ void PlayerController::reset()
 
 void PlayerController::bindGamepad()
 {
-    inputManager->assignController(playerIndex);
+    if (!inputManager->assignController(playerIndex))
+        Debug::log<PlayerController>("Player " + playerNumber(playerIndex) +
+                                         " has no gamepad: the keyboard steers until one is connected",
+                                     Warning);
     inputManager->registerStick(Joystick::LeftStick, playerIndex);
     inputManager->registerButton(Button::X, playerIndex);
     inputManager->registerStickAction(playerIndex, stickMoved);
     inputManager->registerButtonAction(playerIndex, InputEvent::Pressed, buttonPressed);
-    if (playerIndex == 0)
-        inputManager->registerKeyAction(InputEvent::Pressed, keyPressed, 0);
 }
 
 void PlayerController::bindKeyboard(const std::string& playerName)
@@ -116,7 +117,7 @@ void PlayerController::update(float deltaTime)
 void PlayerController::onKeyPressed(std::int32_t key)
 {
     // Keyboard directions are already of unit length, so the dash takes them as they are.
-    if (inPlay() && isActionKey("dash", key) && canDash())
+    if (inPlay() && !usesGamepad() && isActionKey("dash", key) && canDash())
         dash();
 }
 
@@ -124,7 +125,7 @@ void PlayerController::onKeyHeld(std::int32_t key)
 {
     // Every frame for every held key: joined in the log's own buffer.
     Debug::logPieces<PlayerController>(Info, "Player ", playerNumber(playerIndex), " held key ", keyName(key));
-    if (!inPlay())
+    if (!inPlay() || usesGamepad())
         return;
     if (isActionKey("up", key))
         keyHeading.y = -1.f;
@@ -141,8 +142,8 @@ void PlayerController::onKeyHeld(std::int32_t key)
 
 void PlayerController::onKeyReleased(std::int32_t key)
 {
-    if (!inPlay())
-        return;
+    // Also outside a match: a key let go during a pause must not leave the player running
+    // when the match goes on. Letting go never moves anyone.
     if (isActionKey("up", key) || isActionKey("down", key))
         keyHeading.y = 0.f;
     else if (isActionKey("left", key) || isActionKey("right", key))
@@ -173,9 +174,13 @@ void PlayerController::onButtonPressed(Button button)
 
 void PlayerController::onStickMoved(Joystick stick, sf::Vector2f position)
 {
-    if (inPlay() && stick == Joystick::LeftStick)
+    // Followed outside a match too, so a paused match goes on with the stick as it is now;
+    // only the match's updates turn a direction into motion.
+    if (stick == Joystick::LeftStick)
         direction = position;
 }
+
+bool PlayerController::usesGamepad() const { return inputManager->hasGamepad(playerIndex); }
 
 bool PlayerController::inPlay() const { return !matchRunning || matchRunning(); }
 

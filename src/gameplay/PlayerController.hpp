@@ -48,6 +48,8 @@ private:
     void bindGamepad();
     void bindKeyboard(const std::string& playerName);
     bool inPlay() const;
+    // Has its gamepad now; its keys then steer nothing (a release still lets go).
+    bool usesGamepad() const;
     bool isActionKey(const std::string& action, std::int32_t key) const;
     bool canDash() const;
     // The direction the held movement keys point, as unit steps on each axis.

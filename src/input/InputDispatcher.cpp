@@ -15,6 +15,7 @@ class InputManager;
 namespace
 {
 constexpr std::int32_t escapeKey = 36;
+constexpr std::int32_t pauseKeys[] = {15, 100}; // P, Pause
 constexpr unsigned gamepadSlots = 4;
 // Stick values strictly inside this band are rest: worn sticks never settle on exactly 0.
 constexpr float deadZone = 25.f;
@@ -47,14 +48,108 @@ bool InputDispatcher::init()
 
 void InputDispatcher::update()
 {
-    if (device->isKeyDown(escapeKey) && closeWindow)
+    watchGamepads();
+    if (isKeyDown(escapeKey) && closeWindow)
         closeWindow();
+    const bool pauseDown = pausePressed();
+    const bool pauseAsked = pauseDown && !pauseHeld;
+    pauseHeld = pauseDown;
+    if (pauseAsked && togglePause)
+        togglePause();
     findActivePlayers();
     if (!pollKeys())
         return;
     for (const auto& [playerIndex, gamepad] : playerControllers)
         if (!pollButtons(playerIndex, gamepad) || !pollSticks(playerIndex, gamepad))
             return;
+}
+
+bool InputDispatcher::isKeyDown(std::int32_t key) const { return focused && device->isKeyDown(key); }
+
+bool InputDispatcher::pausePressed() const
+{
+    for (const std::int32_t key : pauseKeys)
+        if (keyOwners.count(key) == 0 && isKeyDown(key))
+            return true;
+    for (const unsigned gamepad : connectedGamepads)
+        if (focused && device->isButtonDown(gamepad, Button::Start))
+            return true;
+    return false;
+}
+
+void InputDispatcher::watchGamepads()
+{
+    for (unsigned id = 0; id < gamepadSlots; ++id)
+    {
+        const bool connected = device->isConnected(id);
+        if (connected == (connectedGamepads.count(id) != 0))
+            continue;
+        if (connected)
+            gamepadConnected(id);
+        else
+            gamepadDisconnected(id);
+    }
+}
+
+void InputDispatcher::gamepadConnected(unsigned gamepad)
+{
+    ++revision;
+    connectedGamepads.insert(gamepad);
+    freeControllers.insert(gamepad);
+    Debug::log<InputManager>("Gamepad " + std::to_string(gamepad) + " connected", Info);
+    if (!waitingPlayers.empty())
+        assignController(*waitingPlayers.begin());
+}
+
+void InputDispatcher::gamepadDisconnected(unsigned gamepad)
+{
+    ++revision;
+    connectedGamepads.erase(gamepad);
+    freeControllers.erase(gamepad);
+    Debug::log<InputManager>("Gamepad " + std::to_string(gamepad) + " disconnected", Info);
+    const auto owner = std::find_if(playerControllers.begin(), playerControllers.end(),
+                                    [gamepad](const auto& entry) { return entry.second == gamepad; });
+    if (owner == playerControllers.end())
+        return;
+    const std::int32_t playerIndex = owner->first;
+    playerControllers.erase(owner);
+    waitingPlayers.insert(playerIndex);
+    keptButtons[playerIndex] = std::move(controllerButtons[gamepad]);
+    keptSticks[playerIndex] = std::move(controllerSticks[gamepad]);
+    controllerButtons.erase(gamepad);
+    controllerSticks.erase(gamepad);
+    heldButtons.erase(gamepad);
+    // A stick that was pushed is let go, so the player does not run on without a gamepad.
+    const auto positions = stickPositions.find(gamepad);
+    const auto action = stickActions.find(playerIndex);
+    if (positions != stickPositions.end() && action != stickActions.end() && action->second)
+    {
+        findActivePlayers();
+        const StickCallback callback = action->second;
+        for (const auto& [stick, position] : positions->second)
+            if (position != sf::Vector2f(0.f, 0.f) && isActive(playerIndex))
+                callback(stick, sf::Vector2f(0.f, 0.f));
+    }
+    stickPositions.erase(gamepad);
+}
+
+void InputDispatcher::handOver(std::int32_t playerIndex, unsigned gamepad)
+{
+    waitingPlayers.erase(playerIndex);
+    playerControllers[playerIndex] = gamepad;
+    auto& buttons = controllerButtons[gamepad];
+    const auto kept = keptButtons.find(playerIndex);
+    if (kept != keptButtons.end())
+    {
+        buttons.insert(buttons.end(), kept->second.begin(), kept->second.end());
+        keptButtons.erase(kept);
+    }
+    const auto sticks = keptSticks.find(playerIndex);
+    if (sticks != keptSticks.end())
+    {
+        controllerSticks[gamepad].insert(sticks->second.begin(), sticks->second.end());
+        keptSticks.erase(sticks);
+    }
 }
 
 void InputDispatcher::findActivePlayers()
@@ -77,7 +172,7 @@ bool InputDispatcher::pollKeys()
 {
     for (const auto& [key, playerIndex] : keyOwners)
     {
-        const InputEvent event = advanceHeld(heldKeys, key, device->isKeyDown(key));
+        const InputEvent event = advanceHeld(heldKeys, key, isKeyDown(key));
         if (isActive(playerIndex) && !dispatch(keyActions, playerIndex, event, key))
             return false;
     }
@@ -92,7 +187,7 @@ bool InputDispatcher::pollButtons(std::int32_t playerIndex, unsigned gamepad)
     auto& held = heldButtons[gamepad];
     for (const Button button : buttons->second)
     {
-        const InputEvent event = advanceHeld(held, button, device->isButtonDown(gamepad, button));
+        const InputEvent event = advanceHeld(held, button, focused && device->isButtonDown(gamepad, button));
         if (isActive(playerIndex) && !dispatch(buttonActions, playerIndex, event, button))
             return false;
     }
@@ -107,9 +202,11 @@ bool InputDispatcher::pollSticks(std::int32_t playerIndex, unsigned gamepad)
     for (const Joystick stick : sticks->second)
     {
         const bool left = stick == Joystick::LeftStick;
-        const sf::Vector2f position(
-            applyDeadZone(device->getAxisPosition(gamepad, left ? sf::Joystick::X : sf::Joystick::U)),
-            applyDeadZone(device->getAxisPosition(gamepad, left ? sf::Joystick::Y : sf::Joystick::V)));
+        const auto axis = [&](sf::Joystick::Axis which) {
+            return focused ? applyDeadZone(device->getAxisPosition(gamepad, which)) : 0.f;
+        };
+        const sf::Vector2f position(axis(left ? sf::Joystick::X : sf::Joystick::U),
+                                    axis(left ? sf::Joystick::Y : sf::Joystick::V));
         auto& last = stickPositions[gamepad][stick];
         if (position == last)
             continue;
@@ -151,9 +248,17 @@ void InputDispatcher::scanControllers()
 {
     ++revision;
     freeControllers.clear();
+    connectedGamepads.clear();
     for (unsigned id = 0; id < gamepadSlots; ++id)
         if (device->isConnected(id))
             freeControllers.insert(id);
+    connectedGamepads = freeControllers;
+    // Gamepads already handed out stay connected and taken.
+    for (const auto& [playerIndex, gamepad] : playerControllers)
+    {
+        freeControllers.erase(gamepad);
+        connectedGamepads.insert(gamepad);
+    }
 }
 
 void InputDispatcher::registerKey(std::int32_t key, std::int32_t playerIndex)
@@ -176,12 +281,15 @@ void InputDispatcher::registerKeyAction(InputEvent event, KeyCallback callback, 
 
 bool InputDispatcher::assignController(std::int32_t playerIndex)
 {
-    if (freeControllers.empty())
-        return false;
     ++revision;
+    if (freeControllers.empty())
+    {
+        waitingPlayers.insert(playerIndex);
+        return false;
+    }
     const unsigned id = *freeControllers.begin();
     freeControllers.erase(freeControllers.begin());
-    playerControllers[playerIndex] = id;
+    handOver(playerIndex, id);
     Debug::log<InputManager>("Assigned Controller " + std::to_string(id) + " to player " + playerNumber(playerIndex),
                              Info);
     return true;
@@ -201,17 +309,22 @@ void InputDispatcher::registerButton(Button button, std::int32_t playerIndex)
     // A player without a gamepad is refused, as for sticks: handing it gamepad 0 would let it
     // share, and steal presses from, the player who owns that gamepad.
     const unsigned* gamepad = findGamepad(playerIndex);
-    if (!gamepad)
-        return;
     ++revision;
-    controllerButtons[*gamepad].push_back(button);
+    if (gamepad)
+        controllerButtons[*gamepad].push_back(button);
+    else if (isWaitingForGamepad(playerIndex))
+        keptButtons[playerIndex].push_back(button);
 }
 
 void InputDispatcher::registerStick(Joystick stick, std::int32_t playerIndex)
 {
     const unsigned* gamepad = findGamepad(playerIndex);
     if (!gamepad)
+    {
+        if (isWaitingForGamepad(playerIndex))
+            keptSticks[playerIndex].insert(stick);
         return;
+    }
     if (!controllerSticks[*gamepad].insert(stick).second)
     {
         Debug::log<InputManager>("Axis is already registered!", Warning);
@@ -239,8 +352,11 @@ void InputDispatcher::resetBindings()
     keyOwners.clear();
     heldKeys.clear();
     keyActions.clear();
-    scanControllers();
     playerControllers.clear();
+    scanControllers();
+    waitingPlayers.clear();
+    keptButtons.clear();
+    keptSticks.clear();
     controllerSticks.clear();
     stickPositions.clear();
     controllerButtons.clear();

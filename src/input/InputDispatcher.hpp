@@ -1,7 +1,10 @@
 // The input rules, in a class tests build themselves (the game's one instance is InputManager):
 // keys, gamepad buttons and sticks bound to player indexes, callbacks per player and event kind,
 // and once per frame a poll through an InputDevice that reports what changed to the owning
-// player while that player's object is active. Escape closes the window whatever is bound.
+// player while that player's object is active. Escape closes the window whatever is bound, and
+// P, Pause or a gamepad's Start asks for a pause. Gamepads are watched every frame: a player
+// who asked for one gets the first that is connected, and loses it when it is unplugged.
+// Without the window's focus nothing is down: held keys and buttons are released.
 #pragma once
 
 #include "input/InputCallbacks.hpp"
@@ -30,7 +33,8 @@ public:
     void scanControllers();
     void registerKey(std::int32_t key, std::int32_t playerIndex);
     void registerKeyAction(InputEvent event, KeyCallback callback, std::int32_t playerIndex);
-    // False, silently, when no connected gamepad is left.
+    // False, silently, when no connected gamepad is left; the player then waits for one, and its
+    // buttons and sticks are kept until it comes.
     bool assignController(std::int32_t playerIndex);
     void registerButton(Button button, std::int32_t playerIndex);
     void registerStick(Joystick stick, std::int32_t playerIndex);
@@ -42,12 +46,31 @@ public:
     void setDevice(InputDevice& value) { device = &value; }
     // What Escape does; an empty one does nothing.
     void setCloseWindow(std::function<void()> value) { closeWindow = std::move(value); }
+    // What a press of P, Pause or Start does; an empty one does nothing. A key bound to a player
+    // stays that player's and pauses nothing.
+    void setTogglePause(std::function<void()> value) { togglePause = std::move(value); }
+    // Read on the next update: without focus every key, button and stick counts as at rest.
+    void setFocused(bool value) { focused = value; }
+    bool isFocused() const { return focused; }
+
+    bool hasGamepad(std::int32_t playerIndex) const { return playerControllers.count(playerIndex) != 0; }
+    // Asked for a gamepad and has none now.
+    bool isWaitingForGamepad(std::int32_t playerIndex) const { return waitingPlayers.count(playerIndex) != 0; }
+    // As seen by the last update or rescan, ascending.
+    const std::set<unsigned>& getConnectedGamepads() const { return connectedGamepads; }
     InputDevice& getDevice() const { return *device; }
 
 private:
     template <class Callback>
     using Actions = std::unordered_map<std::int32_t, std::array<std::vector<Callback>, 4>>;
 
+    void watchGamepads();
+    void gamepadConnected(unsigned gamepad);
+    void gamepadDisconnected(unsigned gamepad);
+    // Gives the player the gamepad and moves the buttons and sticks it kept onto it.
+    void handOver(std::int32_t playerIndex, unsigned gamepad);
+    bool pausePressed() const;
+    bool isKeyDown(std::int32_t key) const;
     void findActivePlayers();
     bool isActive(std::int32_t playerIndex) const;
     // The player's gamepad, or null with a warning when it has none.
@@ -63,6 +86,9 @@ private:
     InputDevice* device;
     const GameObjectRegistry& objects;
     std::function<void()> closeWindow;
+    std::function<void()> togglePause;
+    bool focused = true;
+    bool pauseHeld = false;
 
     std::unordered_map<std::int32_t, std::int32_t> keyOwners;
     std::unordered_set<std::int32_t> heldKeys;
@@ -75,6 +101,11 @@ private:
     std::unordered_map<unsigned, std::unordered_set<Button>> heldButtons;
     std::unordered_map<std::int32_t, StickCallback> stickActions;
     Actions<ButtonCallback> buttonActions;
+    std::set<unsigned> connectedGamepads;
+    std::set<std::int32_t> waitingPlayers;
+    // What players without a gamepad registered, for the one they will get.
+    std::unordered_map<std::int32_t, std::vector<Button>> keptButtons;
+    std::unordered_map<std::int32_t, std::unordered_set<Joystick>> keptSticks;
 
     std::vector<std::int32_t> activePlayers; // this frame's, refilled by update
     std::uint64_t revision = 0;              // bumped by every change to the bindings

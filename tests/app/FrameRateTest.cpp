@@ -62,10 +62,10 @@ struct Hold
 // Player 1 on W A S D with LShift steers round the left of the arena and dashes three times;
 // player 2 on the arrows steps up and back down the column the spawners fire down.
 const std::vector<Hold> script = {
-    {sf::Keyboard::D, 0.5, 2.0},      {sf::Keyboard::W, 1.0, 2.5},      {sf::Keyboard::LShift, 1.5, 1.6},
-    {sf::Keyboard::A, 3.0, 5.0},      {sf::Keyboard::S, 4.0, 6.0},      {sf::Keyboard::LShift, 4.5, 4.6},
-    {sf::Keyboard::W, 6.5, 8.0},      {sf::Keyboard::D, 7.0, 9.0},      {sf::Keyboard::LShift, 8.5, 8.6},
-    {sf::Keyboard::Up, 0.5, 1.0},     {sf::Keyboard::Down, 1.0, 1.5},
+    {sf::Keyboard::D, 0.5, 2.0},  {sf::Keyboard::W, 1.0, 2.5},    {sf::Keyboard::LShift, 1.5, 1.6},
+    {sf::Keyboard::A, 3.0, 5.0},  {sf::Keyboard::S, 4.0, 6.0},    {sf::Keyboard::LShift, 4.5, 4.6},
+    {sf::Keyboard::W, 6.5, 8.0},  {sf::Keyboard::D, 7.0, 9.0},    {sf::Keyboard::LShift, 8.5, 8.6},
+    {sf::Keyboard::Up, 0.5, 1.0}, {sf::Keyboard::Down, 1.0, 1.5},
 };
 constexpr double matchSeconds = 10.0;
 const sf::Vector2f arena(1920.f, 1080.f);
@@ -156,10 +156,10 @@ protected:
     ScriptedGameInput scripted;
     ScriptedInputDevice& device = scripted.device;
     InputManager& input = scripted.input;
-    KeyboardPlayers keyboards{{{sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::E,
-                                sf::Keyboard::LShift},
-                               {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right,
-                                sf::Keyboard::RControl, sf::Keyboard::RShift}}};
+    KeyboardPlayers keyboards{
+        {{sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::E, sf::Keyboard::LShift},
+         {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::RControl,
+          sf::Keyboard::RShift}}};
 };
 
 TEST_F(FrameRate, TheSameScriptPlaysTheSameMatchAtAnyFrameRate)
@@ -185,8 +185,8 @@ TEST_F(FrameRate, TheSameScriptPlaysTheSameMatchAtAnyFrameRate)
         ASSERT_EQ(outcome.positions.size(), reference.positions.size()) << rate.name;
         for (std::size_t p = 0; p < reference.positions.size(); ++p)
         {
-            const float drift =
-                std::hypot(outcome.positions[p].x - reference.positions[p].x, outcome.positions[p].y - reference.positions[p].y);
+            const float drift = std::hypot(outcome.positions[p].x - reference.positions[p].x,
+                                           outcome.positions[p].y - reference.positions[p].y);
             EXPECT_LT(drift, 0.01f * arena.x) << "player " << p + 1 << " at " << rate.name << " frames a second";
             EXPECT_EQ(outcome.knockedOut[p], reference.knockedOut[p]) << "player " << p + 1 << " at " << rate.name;
             EXPECT_NEAR(outcome.scores[p], reference.scores[p], 1) << "player " << p + 1 << " at " << rate.name;

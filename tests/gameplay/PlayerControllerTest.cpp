@@ -8,6 +8,7 @@
 #include "settings/SettingsManager.hpp"
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
+#include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 #include "support/KeyboardPlayers.hpp"
 #include "support/LogCapture.hpp"
@@ -269,6 +270,48 @@ TEST_F(PlayerControllerTest, GamepadCornerPushMovesUnnormalisedAndDashesAlongIts
     EXPECT_EQ(player.body->impulses, noImpulse);
 }
 
+TEST_F(PlayerControllerTest, GamepadPlayerSteersWithItsKeysWhileItsGamepadIsAway)
+{
+    settings.getUseController(1) = true;
+    LogCapture log;
+    const auto player = addPlayer(1);
+    EXPECT_TRUE(
+        log.contains("[WARNING][PlayerController]Player 2 has no gamepad: the keyboard steers until one is connected"));
+
+    // No gamepad: the arrows steer and RShift dashes.
+    device.press(sf::Keyboard::Left);
+    frame(player);
+    frame(player);
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(-1.f, 0.f));
+    device.press(sf::Keyboard::RShift);
+    input.update();
+    EXPECT_TRUE(player.controller->isDashing());
+    device.release(sf::Keyboard::RShift);
+    device.release(sf::Keyboard::Left);
+    frame(player);
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
+
+    // Plugged in mid-match: the stick steers and held keys do not.
+    device.connect(3);
+    device.moveLeftStick(3, 0.f, 100.f);
+    device.press(sf::Keyboard::Up);
+    frame(player);
+    frame(player);
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 1.f));
+
+    // Pulled out: the stick is let go and the key still held steers at once.
+    device.disconnect(3);
+    frame(player);
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, -1.f));
+    device.release(sf::Keyboard::Up);
+    frame(player);
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
+    device.press(sf::Keyboard::Right);
+    frame(player);
+    frame(player);
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(1.f, 0.f));
+}
+
 TEST_F(PlayerControllerTest, OutsideThePlayStateHeldKeysAreLoggedButNothingMoves)
 {
     const auto player = addPlayer(0);
@@ -280,12 +323,19 @@ TEST_F(PlayerControllerTest, OutsideThePlayStateHeldKeysAreLoggedButNothingMoves
     EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 1 held key W"));
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
 
-    player.controller->setDirection({1.f, 0.f});
-    device.press(sf::Keyboard::LShift);
+    // Held in a match, let go outside it (a pause): the player must not run on when play resumes.
     device.release(sf::Keyboard::W);
+    device.press(sf::Keyboard::D);
+    states.currentState = states.playState;
+    frame(player);
+    frame(player);
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(1.f, 0.f));
+    states.currentState = states.pauseState;
+    device.press(sf::Keyboard::LShift);
+    device.release(sf::Keyboard::D);
     frame(player);
     EXPECT_FALSE(player.controller->isDashing());
-    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(1.f, 0.f));
+    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
 }
 
 TEST_F(PlayerControllerTest, EveryKeyboardPlayerMovesAndDashesWithItsOwnKeys)

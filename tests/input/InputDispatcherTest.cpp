@@ -9,6 +9,9 @@
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -184,12 +187,160 @@ TEST_F(InputDispatcherTest, GamepadsAreHandedOutLowestIdFirstUntilNoneIsLeft)
     device.releaseButton(2, Button::X);
     EXPECT_EQ(frame(), (std::vector<Seen>{{1, InputEvent::Released, X}}));
 
-    // A gamepad plugged in later is found by the next reset.
-    device.connect(1);
-    EXPECT_FALSE(input.assignController(2));
+    // A reset hands them out afresh.
     input.resetBindings();
     EXPECT_TRUE(input.assignController(2));
     EXPECT_TRUE(log.contains("Assigned Controller 0 to player 3"));
+}
+
+TEST_F(InputDispatcherTest, GamepadsPluggedInAndOutMidMatchAreSeenAtOnce)
+{
+    ASSERT_TRUE(input.init());
+    addPlayer(0);
+    addPlayer(1);
+    std::vector<std::pair<std::int32_t, sf::Vector2f>> sticks;
+    for (std::int32_t player : {0, 1})
+    {
+        // None is connected: each player waits, keeping its button and stick for later.
+        EXPECT_FALSE(input.assignController(player));
+        input.registerButton(Button::X, player);
+        input.registerStick(Joystick::LeftStick, player);
+        recordButtons(player);
+        input.registerStickAction(player, [&sticks, player](Joystick, sf::Vector2f at) {
+            sticks.push_back({player, at});
+        });
+        EXPECT_TRUE(input.isWaitingForGamepad(player));
+    }
+    EXPECT_EQ(frame(), (std::vector<Seen>{}));
+
+    LogCapture log;
+    device.connect(2);
+    device.pressButton(2, Button::X);
+    device.moveLeftStick(2, 100.f, 0.f);
+    // The first waiting player has it on the very update that sees it.
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, X}}));
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"[INFO][InputManager]Gamepad 2 connected",
+                                                        "[INFO][InputManager]Assigned Controller 2 to player 1"}));
+    EXPECT_TRUE(input.hasGamepad(0));
+    EXPECT_FALSE(input.isWaitingForGamepad(0));
+    EXPECT_TRUE(input.isWaitingForGamepad(1));
+    EXPECT_EQ(sticks, (std::vector<std::pair<std::int32_t, sf::Vector2f>>{{0, {1.f, 0.f}}}));
+    EXPECT_EQ(input.getConnectedGamepads(), (std::set<unsigned>{2}));
+
+    // Pulled out while pushed: the stick is let go, and the player waits again.
+    log.clear();
+    sticks.clear();
+    device.disconnect(2);
+    EXPECT_EQ(frame(), (std::vector<Seen>{}));
+    EXPECT_EQ(log.messages(), (std::vector<std::string>{"[INFO][InputManager]Gamepad 2 disconnected"}));
+    EXPECT_EQ(sticks, (std::vector<std::pair<std::int32_t, sf::Vector2f>>{{0, {0.f, 0.f}}}));
+    EXPECT_FALSE(input.hasGamepad(0));
+    EXPECT_TRUE(input.isWaitingForGamepad(0));
+    EXPECT_TRUE(input.getConnectedGamepads().empty());
+
+    // Two come back at once, on other slots: each waiting player gets one, lowest first.
+    device.connect(0);
+    device.connect(3);
+    device.pressButton(3, Button::X);
+    const auto both = frame();
+    EXPECT_EQ(both.size(), 2u);
+    EXPECT_EQ(std::count(both.begin(), both.end(), Seen{1, InputEvent::Pressed, X}), 1);
+    EXPECT_EQ(std::count(both.begin(), both.end(), Seen{0, InputEvent::NotHeld, X}), 1);
+    EXPECT_TRUE(log.contains("Assigned Controller 0 to player 1"));
+    EXPECT_TRUE(log.contains("Assigned Controller 3 to player 2"));
+
+    // A gamepad nobody waits for stays free for the next to ask.
+    device.connect(1);
+    frame();
+    EXPECT_TRUE(input.assignController(2));
+    EXPECT_TRUE(log.contains("Assigned Controller 1 to player 3"));
+}
+
+TEST_F(InputDispatcherTest, WithoutFocusEverythingIsLetGoAndEscapeDoesNothing)
+{
+    device.connect(0);
+    input.scanControllers();
+    addPlayer(0);
+    addPlayer(1);
+    input.registerKey(W, 0);
+    recordKeys(0);
+    input.assignController(1);
+    input.registerButton(Button::X, 1);
+    input.registerStick(Joystick::LeftStick, 1);
+    recordButtons(1);
+    std::vector<sf::Vector2f> sticks;
+    input.registerStickAction(1, [&sticks](Joystick, sf::Vector2f at) { sticks.push_back(at); });
+    device.press(W);
+    device.pressButton(0, Button::X);
+    device.moveLeftStick(0, 0.f, -100.f);
+    frame();
+    EXPECT_EQ(sticks, (std::vector<sf::Vector2f>{{0.f, -1.f}}));
+
+    input.setFocused(false);
+    device.press(Escape);
+    sticks.clear();
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Released, W}, {1, InputEvent::Released, X}}));
+    EXPECT_EQ(sticks, (std::vector<sf::Vector2f>{{0.f, 0.f}}));
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::NotHeld, W}, {1, InputEvent::NotHeld, X}}));
+    EXPECT_EQ(windowCloses, 0);
+
+    // Focus back: what is still down is pressed anew.
+    input.setFocused(true);
+    sticks.clear();
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, W}, {1, InputEvent::Pressed, X}}));
+    EXPECT_EQ(sticks, (std::vector<sf::Vector2f>{{0.f, -1.f}}));
+    EXPECT_EQ(windowCloses, 1);
+}
+
+TEST_F(InputDispatcherTest, PStartAndPauseAskForAPauseOncePerPress)
+{
+    int asked = 0;
+    input.setTogglePause([&asked] { ++asked; });
+    device.connect(1);
+    const std::int32_t P = sf::Keyboard::P;
+    const std::int32_t Pause = sf::Keyboard::Pause;
+    const struct
+    {
+        const char* what;
+        std::function<void()> down, up;
+        int times; // asked on a press, not again while held, not on the release
+    } cases[] = {
+        {"P", [&] { device.press(P); }, [&] { device.release(P); }, 1},
+        {"Pause", [&] { device.press(Pause); }, [&] { device.release(Pause); }, 1},
+        {"Start", [&] { device.pressButton(1, Button::Start); }, [&] { device.releaseButton(1, Button::Start); }, 1},
+        {"Start of a gamepad not connected", [&] { device.pressButton(2, Button::Start); },
+         [&] { device.releaseButton(2, Button::Start); }, 0},
+        {"P without the focus",
+         [&] {
+             input.setFocused(false);
+             device.press(P);
+         },
+         [&] {
+             device.release(P);
+             input.setFocused(true);
+         },
+         0},
+        {"P bound to a player",
+         [&] {
+             input.registerKey(P, 0);
+             device.press(P);
+         },
+         [&] {
+             device.release(P);
+             input.resetBindings();
+         },
+         0},
+    };
+    for (const auto& c : cases)
+    {
+        asked = 0;
+        c.down();
+        frame();
+        frame();
+        c.up();
+        frame();
+        EXPECT_EQ(asked, c.times) << c.what;
+    }
 }
 
 TEST_F(InputDispatcherTest, ButtonOfAPlayerWithoutGamepadIsRefusedRatherThanSharingGamepadZero)

@@ -6,6 +6,10 @@
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
 #include "objects/ObjectType.hpp"
+#include "states/PauseState.hpp"
+
+#include <algorithm>
+#include <functional>
 
 namespace
 {
@@ -197,7 +201,7 @@ TEST_F(PlayStateDisplay, WithoutPlayersTheMatchNeverEndsByItself)
     EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
 }
 
-TEST_F(PlayStateDisplay, PauseAndDeathLeaveTheMatchAsItIs)
+TEST_F(PlayStateDisplay, DeathLeavesTheMatchAsItIs)
 {
     buildArena();
     enterPlay();
@@ -205,12 +209,53 @@ TEST_F(PlayStateDisplay, PauseAndDeathLeaveTheMatchAsItIs)
     const auto active = activeNames();
     const auto widgets = gui->getWidgets();
 
-    for (const char* state : {"PauseState", "DeathState"})
+    machine.changeState("DeathState");
+    ASSERT_EQ(machine.getCurrentStateName(), "DeathState");
+    machine.currentState->update(1.f / 60.f);
+    EXPECT_EQ(activeNames(), active);
+    EXPECT_EQ(gui->getWidgets(), widgets);
+}
+
+TEST_F(PlayStateDisplay, PauseShowsItsOverlayAndResumesTheMatchWhereItStood)
+{
+    buildArena();
+    enterPlay();
+    const auto player = objects.getPlayers()[0];
+    player->setPosition({700.f, 650.f});
+    objects.getPlayers()[1]->setActive(false);
+    play().update(1.f / 60.f);
+    const auto active = activeNames();
+    const auto widgets = gui->getWidgets();
+
+    // Resume and Main menu buttons, each with its caption under it.
+    struct Way
     {
-        machine.changeState(state);
-        ASSERT_EQ(machine.getCurrentStateName(), state);
-        machine.currentState->update(1.f / 60.f);
+        const char* name;
+        std::function<void()> resume;
+    };
+    const Way ways[] = {{"the pause key again", [this] { PauseState::togglePause(machine); }},
+                        {"the Resume button", [this] { click(960.f, 548.f); }}};
+    for (const Way& way : ways)
+    {
+        SCOPED_TRACE(way.name);
+        PauseState::togglePause(machine);
+        ASSERT_EQ(machine.getCurrentStateName(), "PauseState");
         EXPECT_EQ(activeNames(), active);
+        ASSERT_EQ(gui->getWidgets().size(), widgets.size() + machine.pauseState->getOverlay().size());
+        EXPECT_TRUE(std::equal(widgets.begin(), widgets.end(), gui->getWidgets().begin()));
+
+        way.resume();
+        EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
         EXPECT_EQ(gui->getWidgets(), widgets);
+        // Not entered anew: nothing went back to its spawn point.
+        EXPECT_EQ(player->getPosition(), sf::Vector2f(700.f, 650.f));
+        EXPECT_EQ(activeNames(), active);
     }
+
+    // Main menu leaves the match; outside a match the pause key does nothing.
+    PauseState::togglePause(machine);
+    click(960.f, 678.f);
+    EXPECT_EQ(machine.getCurrentStateName(), "MainMenuState");
+    PauseState::togglePause(machine);
+    EXPECT_EQ(machine.getCurrentStateName(), "MainMenuState");
 }

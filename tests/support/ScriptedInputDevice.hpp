@@ -26,6 +26,7 @@ public:
     void press(std::int32_t key) { keysDown.insert(key); }
     void release(std::int32_t key) { keysDown.erase(key); }
     void connect(unsigned gamepad) { connected.insert(gamepad); }
+    void disconnect(unsigned gamepad) { connected.erase(gamepad); }
     void pressButton(unsigned gamepad, Button button) { buttonsDown.insert({gamepad, button}); }
     void releaseButton(unsigned gamepad, Button button) { buttonsDown.erase({gamepad, button}); }
     void setAxis(unsigned gamepad, sf::Joystick::Axis axis, float position) { axes[{gamepad, axis}] = position; }
