@@ -3,6 +3,7 @@
 #include "app/DisplayLoss.hpp"
 #include "app/FixedStep.hpp"
 #include "app/GuiManager.hpp"
+#include "app/LayoutView.hpp"
 #include "base/Debug.hpp"
 #include "gameplay/ArenaBuilder.hpp"
 #include "gameplay/GameObjectFactory.hpp"
@@ -62,6 +63,7 @@ bool Game::init()
         return false;
 
     recreateWindow(window, *settingsManager);
+    followWindowSize();
     DisplayLoss::install([this] { windowLost = true; }, [this] { endWithoutDisplay(); });
 
     guiManager = &GuiManager::getInstance();
@@ -106,16 +108,26 @@ bool Game::init()
 
 std::shared_ptr<gui::Gui> Game::getGui() const { return GuiManager::getInstance().getGui(); }
 
+void Game::followWindowSize()
+{
+    // Every frame too: the options screen may have made the window anew, with a default view.
+    const sf::View wanted = layoutView(settingsManager->scaling, window.getSize());
+    const sf::View& current = window.getView();
+    if (current.getCenter() != wanted.getCenter() || current.getSize() != wanted.getSize() ||
+        current.getViewport() != wanted.getViewport())
+        window.setView(wanted);
+}
+
 void Game::processEvents()
 {
+    followWindowSize();
     sf::Event event;
     while (window.pollEvent(event))
     {
         if (event.type == sf::Event::Closed)
             window.close();
         else if (event.type == sf::Event::Resized)
-            window.setView(sf::View(
-                sf::FloatRect(0.f, 0.f, static_cast<float>(event.size.width), static_cast<float>(event.size.height))));
+            followWindowSize();
         // A copy keeps the GUI alive even if a callback replaces it.
         const auto gui = guiManager->getGui();
         if (gui)

@@ -40,6 +40,8 @@ public:
 
 private:
     void processEvents();
+    // The window's view for its size and the scaling setting.
+    void followWindowSize();
     void frame();
     // Input is read only while the window has the focus; losing it pauses a running match.
     void followFocus();

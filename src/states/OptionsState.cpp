@@ -141,8 +141,12 @@ bool OptionsState::init(StateHost* game)
     gui->add(fullscreenRow, "");
     gui->add(volumeRow, "");
     gui->add(section, "");
+    gamepadsLine.build(*gui);
+    gamepadsLine.refresh(context.getInput());
     return true;
 }
+
+void OptionsState::update(float) { gamepadsLine.refresh(context.getInput()); }
 
 std::shared_ptr<gui::Group> OptionsState::createFullscreenRow(StateHost* game,
                                                               const std::shared_ptr<gui::CheckBoxRenderer>& look) const

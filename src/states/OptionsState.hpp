@@ -4,6 +4,7 @@
 #pragma once
 
 #include "states/GameState.hpp"
+#include "states/GamepadNotes.hpp"
 
 #include <cstddef>
 #include <memory>
@@ -25,6 +26,10 @@ public:
     using GameState::GameState;
 
     bool init(StateHost* game) override;
+    // Keeps the line of connected gamepads up to date.
+    void update(float deltaTime) override;
+
+    const ConnectedGamepadsLine& getGamepadsLine() const { return gamepadsLine; }
 
     // The callbacks of the screen's widgets, each with what it captures.
     // Stores the mode and re-creates the game's window in it (nothing to re-create without a game).
@@ -44,4 +49,6 @@ private:
                                                   const std::shared_ptr<gui::CheckBoxRenderer>& look) const;
     std::shared_ptr<gui::Group> createKeyboardPanel(std::size_t playerIndex) const;
     std::shared_ptr<gui::Group> createGamepadPanel() const;
+
+    ConnectedGamepadsLine gamepadsLine;
 };

@@ -137,11 +137,14 @@ bool PlayState::init(StateHost* game)
     gui->add(bottomRightLabel, "");
     gui->add(topLeftLabel, "");
     gui->add(topRightLabel, "");
+    gamepadNotes.build(*gui);
+    gamepadNotes.refresh(context.getInput(), context.getObjects());
     return true;
 }
 
 void PlayState::update(float)
 {
+    gamepadNotes.refresh(context.getInput(), context.getObjects());
     const auto players = context.getObjects().getPlayers();
     if (!players.empty())
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "states/GameState.hpp"
+#include "states/GamepadNotes.hpp"
 
 #include <SFML/System/String.hpp>
 
@@ -26,6 +27,7 @@ public:
     bool isMatchOver() const { return matchOver; }
     // Score labels by the first to fourth player of the registry's player list.
     std::shared_ptr<gui::Label> getScoreLabel(std::size_t playerOrder) const;
+    const MissingGamepadNotes& getGamepadNotes() const { return gamepadNotes; }
 
 private:
     // True when, at the last check, there were players and none was active; kept across
@@ -39,4 +41,5 @@ private:
     // The text written into a label each frame, kept so that writing it allocates nothing:
     // late in a long session every score changes every frame.
     sf::String scoreText;
+    MissingGamepadNotes gamepadNotes;
 };

@@ -103,7 +103,30 @@ TEST_F(OptionsScreenDisplay, ShowsOnlyTheOptionsPictureAndTheMusic)
     enterOptions();
 
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Options", "Jukebox"}));
-    EXPECT_EQ(gui->getWidgets().size(), 4u);
+    // Back, the two rows, the players' section and the line of connected gamepads.
+    EXPECT_EQ(gui->getWidgets().size(), 5u);
+}
+
+TEST_F(OptionsScreenDisplay, SaysWhichGamepadsAreConnectedAsTheyComeAndGo)
+{
+    addObject("Options", 0u, false);
+    addJukebox(0);
+    device.connect(2);
+    input.update();
+    enterOptions();
+    const auto& label = machine.optionsState->getGamepadsLine().getLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getText(), "Gamepads connected: 2");
+
+    device.connect(0);
+    input.update();
+    machine.currentState->update(1.f / 60.f);
+    EXPECT_EQ(label->getText(), "Gamepads connected: 0, 2");
+    device.disconnect(0);
+    device.disconnect(2);
+    input.update();
+    machine.currentState->update(1.f / 60.f);
+    EXPECT_EQ(label->getText(), "Gamepads connected: none");
 }
 
 TEST_F(OptionsScreenDisplay, PanelsFollowEachControllerFlagAndTheBoxSwapsThem)

@@ -6,6 +6,7 @@
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
 #include "objects/ObjectType.hpp"
+#include "settings/SettingsManager.hpp"
 #include "states/PauseState.hpp"
 
 #include <algorithm>
@@ -179,7 +180,8 @@ TEST_F(PlayStateDisplay, ANewMatchStartsOverWithOneSetOfCorners)
 
     machine.changeState("PlayState");
 
-    EXPECT_EQ(gui->getWidgets().size(), 8u);
+    // Four portraits, four scores and the four gamepad notes.
+    EXPECT_EQ(gui->getWidgets().size(), 12u);
     std::size_t pictures = 0;
     for (const auto& widget : gui->getWidgets())
         pictures += std::dynamic_pointer_cast<gui::Picture>(widget) ? 1 : 0;
@@ -187,6 +189,31 @@ TEST_F(PlayStateDisplay, ANewMatchStartsOverWithOneSetOfCorners)
     play().update(1.f / 60.f);
     EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
     EXPECT_EQ(labelText(0), "0");
+}
+
+TEST_F(PlayStateDisplay, APlayerSetToAGamepadItLacksGetsANoteUntilOneIsPluggedIn)
+{
+    // The controllers read the game's own settings record.
+    bool& secondUsesGamepad = SettingsManager::getInstance().getUseController(1);
+    const bool saved = secondUsesGamepad;
+    secondUsesGamepad = true;
+    buildArena();
+    enterPlay();
+    play().update(1.f / 60.f);
+    const auto& notes = play().getGamepadNotes();
+    EXPECT_FALSE(notes.getNote(0)->isVisible());
+    EXPECT_TRUE(notes.getNote(1)->isVisible());
+    EXPECT_EQ(notes.getNote(1)->getText(), "no gamepad");
+
+    device.connect(1);
+    input.update();
+    play().update(1.f / 60.f);
+    EXPECT_FALSE(notes.getNote(1)->isVisible());
+    device.disconnect(1);
+    input.update();
+    play().update(1.f / 60.f);
+    EXPECT_TRUE(notes.getNote(1)->isVisible());
+    secondUsesGamepad = saved;
 }
 
 TEST_F(PlayStateDisplay, WithoutPlayersTheMatchNeverEndsByItself)

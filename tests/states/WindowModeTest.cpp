@@ -46,3 +46,30 @@ TEST(WindowMode, RecreationInEitherModeSetsTheFrameRateLimitAgain)
                                                           "limit 30"}));
     }
 }
+
+TEST(WindowMode, FullScreenWithAScaledPictureOpensAtTheDesktopsSize)
+{
+    const auto desktop = [] { return sf::VideoMode(1366, 768, 24); };
+    const struct
+    {
+        bool fullscreen;
+        Scaling scaling;
+        const char* created;
+    } cases[] = {{true, Scaling::Letterbox, "create 1366x768x32 Torvane style 8"},
+                 {true, Scaling::Pixels, "create 1280x720x32 Torvane style 8"},
+                 {false, Scaling::Letterbox, "create 1280x720x32 Torvane style 7"}};
+    for (const auto& c : cases)
+    {
+        Settings settings;
+        settings.getFullscreen() = c.fullscreen;
+        settings.scaling = c.scaling;
+        settings.width = 1280;
+        settings.height = 720;
+        RecordingWindow window;
+
+        recreateWindow(window, settings, +desktop);
+
+        ASSERT_FALSE(window.calls.empty());
+        EXPECT_EQ(window.calls[0], c.created);
+    }
+}

@@ -1,0 +1,95 @@
+#include "states/GamepadNotes.hpp"
+
+#include "gui/Gui.hpp"
+#include "gui/Label.hpp"
+#include "gui/Renderers.hpp"
+#include "input/InputDispatcher.hpp"
+#include "input/InputReceiver.hpp"
+#include "objects/GameObject.hpp"
+#include "objects/GameObjectRegistry.hpp"
+
+#include <string>
+
+namespace
+{
+// On the 1920 x 1080 layout, beside the score labels, on the side that faces the arena: the
+// first to fourth player of the list are top left, top right, bottom right and bottom left.
+struct NotePlace
+{
+    sf::Vector2f position;
+    bool rightAligned;
+};
+const NotePlace notePlaces[4] = {
+    {{10.f, 200.f}, false}, {{1910.f, 200.f}, true}, {{1910.f, 820.f}, true}, {{10.f, 820.f}, false}};
+constexpr unsigned noteTextSize = 24;
+const sf::Color noteColor(255, 200, 80);
+// Under the screen-and-sound panel of the options screen.
+const sf::Vector2f gamepadsLinePosition(180.f, 520.f);
+constexpr unsigned gamepadsLineTextSize = 26;
+
+std::shared_ptr<gui::Label> createPlainLabel(const sf::String& text, unsigned size, sf::Color color)
+{
+    auto label = gui::Label::create(text);
+    label->setTextSize(size);
+    label->getRenderer()->setTextColor(color);
+    label->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+    label->getRenderer()->setBorderColor(sf::Color::Transparent);
+    return label;
+}
+} // namespace
+
+void MissingGamepadNotes::build(gui::Gui& gui)
+{
+    for (std::size_t order = 0; order < notes.size(); ++order)
+    {
+        auto note = createPlainLabel("no gamepad", noteTextSize, noteColor);
+        if (notePlaces[order].rightAligned)
+            note->setOrigin(1.f, 0.f);
+        note->setPosition(notePlaces[order].position);
+        note->setVisible(false);
+        gui.add(note, "");
+        notes[order] = note;
+    }
+}
+
+void MissingGamepadNotes::refresh(const InputDispatcher& input, const GameObjectRegistry& objects)
+{
+    const auto& players = objects.getPlayers();
+    for (std::size_t order = 0; order < notes.size(); ++order)
+    {
+        if (!notes[order])
+            continue;
+        bool missing = false;
+        if (order < players.size())
+            if (const auto receiver = players[order]->getComponent<InputReceiver>())
+                missing = input.isWaitingForGamepad(receiver->getPlayerIndex());
+        if (notes[order]->isVisible() != missing)
+            notes[order]->setVisible(missing);
+    }
+}
+
+void ConnectedGamepadsLine::build(gui::Gui& gui)
+{
+    label = createPlainLabel("", gamepadsLineTextSize, sf::Color::White);
+    label->setPosition(gamepadsLinePosition);
+    gui.add(label, "");
+    shown = {99};
+}
+
+void ConnectedGamepadsLine::refresh(const InputDispatcher& input)
+{
+    if (!label || input.getConnectedGamepads() == shown)
+        return;
+    shown = input.getConnectedGamepads();
+    label->setText(describe(shown));
+}
+
+sf::String ConnectedGamepadsLine::describe(const std::set<unsigned>& gamepads)
+{
+    std::string text = "Gamepads connected: ";
+    if (gamepads.empty())
+        return text + "none";
+    for (auto gamepad = gamepads.begin(); gamepad != gamepads.end(); ++gamepad)
+        text += (gamepad == gamepads.begin() ? "" : ", ") + std::to_string(*gamepad);
+    return text;
+}

@@ -1,0 +1,48 @@
+// What the screens say about gamepads: on the match display, a small "no gamepad" note by the
+// corner of each player who is set to a gamepad and has none (that player steers with the
+// keyboard meanwhile); on the options screen, which gamepads are connected. Both follow the
+// input's view of the gamepads, refreshed every step, so a gamepad plugged in or out shows at once.
+#pragma once
+
+#include <SFML/System/String.hpp>
+
+#include <array>
+#include <memory>
+#include <set>
+
+namespace gui
+{
+class Gui;
+class Label;
+} // namespace gui
+
+class GameObjectRegistry;
+class InputDispatcher;
+
+class MissingGamepadNotes
+{
+public:
+    // Adds one hidden note per corner, by the order of the registry's player list.
+    void build(gui::Gui& gui);
+    void refresh(const InputDispatcher& input, const GameObjectRegistry& objects);
+
+    const std::shared_ptr<gui::Label>& getNote(std::size_t playerOrder) const { return notes.at(playerOrder); }
+
+private:
+    std::array<std::shared_ptr<gui::Label>, 4> notes;
+};
+
+class ConnectedGamepadsLine
+{
+public:
+    void build(gui::Gui& gui);
+    void refresh(const InputDispatcher& input);
+
+    const std::shared_ptr<gui::Label>& getLabel() const { return label; }
+    // "Gamepads connected: none", or their ids: "Gamepads connected: 0, 2".
+    static sf::String describe(const std::set<unsigned>& gamepads);
+
+private:
+    std::shared_ptr<gui::Label> label;
+    std::set<unsigned> shown{99}; // nothing shown yet
+};
