@@ -22,10 +22,13 @@ TEST(LayoutView, LetterboxFitsTheWholeLayoutCentredBetweenBars)
         sf::Vector2u window;
         sf::FloatRect shown; // in window pixels
     } cases[] = {
-        {{1920, 1080}, {0.f, 0.f, 1920.f, 1080.f}}, {{1280, 720}, {0.f, 0.f, 1280.f, 720.f}},
-        {{2560, 1440}, {0.f, 0.f, 2560.f, 1440.f}}, {{960, 540}, {0.f, 0.f, 960.f, 540.f}},
+        {{1920, 1080}, {0.f, 0.f, 1920.f, 1080.f}},
+        {{1280, 720}, {0.f, 0.f, 1280.f, 720.f}},
+        {{2560, 1440}, {0.f, 0.f, 2560.f, 1440.f}},
+        {{960, 540}, {0.f, 0.f, 960.f, 540.f}},
         // Wider than the layout: bars left and right. Taller: bars above and below.
-        {{1400, 700}, {77.78f, 0.f, 1244.44f, 700.f}}, {{1280, 1024}, {0.f, 152.f, 1280.f, 720.f}},
+        {{1400, 700}, {77.78f, 0.f, 1244.44f, 700.f}},
+        {{1280, 1024}, {0.f, 152.f, 1280.f, 720.f}},
         {{1366, 768}, {0.33f, 0.f, 1365.33f, 768.f}},
     };
     for (const auto& c : cases)
