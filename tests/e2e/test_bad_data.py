@@ -353,6 +353,12 @@ ROWS = [
         ("SettingsManager", re.escape('Setting "volume" is out of range (0 to 100): 500; using 100'))],
         settings=with_values(width="0", height="99999999999", volume="500"), starts=True,
         rewritten=with_values(width="720", height="480", volume="100")),
+    Row("player count out of range", [
+        ("SettingsManager", re.escape('Setting "players" is out of range (1 to 4): 5; using 1'))],
+        settings=with_values(players="5"), starts=True, rewritten=with_values(players="1")),
+    Row("unknown scaling", [
+        ("SettingsManager", re.escape('Setting "scaling" is neither letterbox nor pixels: stretch; using pixels'))],
+        settings=with_values(scaling="stretch"), starts=True, rewritten=with_values(scaling="pixels")),
     # No temporary file can be made beside the file, so the file itself is rewritten.
     Row("settings folder not writable at shut-down", [], starts=True, while_running=unwritable_config),
     Row("settings file is a FIFO", settings_refused("not a regular file"), prepare=settings_fifo,
