@@ -4,6 +4,9 @@
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Renderers.hpp"
+#include "objects/GameObjectRegistry.hpp"
+#include "resources/AudioComponent.hpp"
+#include "settings/Settings.hpp"
 #include "states/MenuWidgets.hpp"
 #include "states/PlayState.hpp"
 #include "states/StateMachine.hpp"
@@ -25,6 +28,8 @@ constexpr float menuTop = 630.f;
 constexpr unsigned buttonTextSize = 40;
 const sf::Color buttonColor(40, 40, 48, 235);
 const sf::Color hoverTint(255, 255, 255, 50);
+// The music plays on while paused, at this share of the set volume.
+constexpr float pausedMusicShare = 0.35f;
 
 std::shared_ptr<gui::Label> createText(const std::string& text, unsigned size, sf::Color background)
 {
@@ -74,10 +79,22 @@ bool PauseState::init(StateHost*)
     overlay.push_back(title);
     addTextButton(overlay, "Resume", resumeTop, [this] { resume(); });
     StateMachine& machine = context.getMachine();
-    addTextButton(overlay, "Main menu", menuTop, [&machine] { machine.changeState("MainMenuState"); });
+    addTextButton(overlay, "Main menu", menuTop, [this, &machine] {
+        setMusicShare(1.f);
+        machine.changeState("MainMenuState");
+    });
     for (const auto& widget : overlay)
         gui->add(widget, "");
+    setMusicShare(pausedMusicShare);
     return true;
+}
+
+void PauseState::setMusicShare(float share) const
+{
+    const auto jukebox = context.getObjects().getGameObject("Jukebox");
+    const auto audio = jukebox ? jukebox->getComponent<AudioComponent>() : nullptr;
+    if (audio)
+        audio->setVolume(static_cast<float>(context.getSettings().getVolume()) * share);
 }
 
 void PauseState::removeOverlay()
@@ -95,6 +112,7 @@ void PauseState::resume()
     if (machine.currentState != machine.pauseState)
         return;
     removeOverlay();
+    setMusicShare(1.f);
     // Not changeState: entering the play state would start a new match.
     machine.currentState = machine.playState;
 }

@@ -1,7 +1,7 @@
 // A paused match: the match's objects and widgets stay as they are, under a shade with
-// "Paused" and two buttons, Resume and Main menu. While it is current the frame loop runs no
-// updates of play, so nothing in the match moves or counts; resuming makes the match current
-// again without entering it anew, so it goes on exactly where it stood.
+// "Paused" and two buttons, Resume and Main menu, and the music plays on more quietly. While it is current the frame
+// loop runs no updates of play, so nothing in the match moves or counts; resuming makes the match current again without
+// entering it anew, so it goes on exactly where it stood.
 #pragma once
 
 #include "states/GameState.hpp"
@@ -35,6 +35,8 @@ public:
 
 private:
     void removeOverlay();
+    // The music at this share of the set volume.
+    void setMusicShare(float share) const;
 
     std::vector<std::shared_ptr<gui::Widget>> overlay;
 };

@@ -6,8 +6,11 @@
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
 #include "objects/ObjectType.hpp"
+#include "resources/AudioComponent.hpp"
 #include "settings/SettingsManager.hpp"
 #include "states/PauseState.hpp"
+
+#include <SFML/Audio/Music.hpp>
 
 #include <algorithm>
 #include <functional>
@@ -246,6 +249,10 @@ TEST_F(PlayStateDisplay, DeathLeavesTheMatchAsItIs)
 TEST_F(PlayStateDisplay, PauseShowsItsOverlayAndResumesTheMatchWhereItStood)
 {
     buildArena();
+    settings.getVolume() = 40;
+    const auto audio = std::make_shared<AudioComponent>(objects.getGameObject("Jukebox"));
+    audio->addTrack(std::make_shared<sf::Music>());
+    objects.getGameObject("Jukebox")->addComponent(audio);
     enterPlay();
     const auto player = objects.getPlayers()[0];
     player->setPosition({700.f, 650.f});
@@ -271,7 +278,11 @@ TEST_F(PlayStateDisplay, PauseShowsItsOverlayAndResumesTheMatchWhereItStood)
         ASSERT_EQ(gui->getWidgets().size(), widgets.size() + machine.pauseState->getOverlay().size());
         EXPECT_TRUE(std::equal(widgets.begin(), widgets.end(), gui->getWidgets().begin()));
 
+        // The music plays on, quieter.
+        EXPECT_FLOAT_EQ(audio->getTracks()[0]->getVolume(), 14.f);
+
         way.resume();
+        EXPECT_FLOAT_EQ(audio->getTracks()[0]->getVolume(), 40.f);
         EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
         EXPECT_EQ(gui->getWidgets(), widgets);
         // Not entered anew: nothing went back to its spawn point.
@@ -281,7 +292,9 @@ TEST_F(PlayStateDisplay, PauseShowsItsOverlayAndResumesTheMatchWhereItStood)
 
     // Main menu leaves the match; outside a match the pause key does nothing.
     PauseState::togglePause(machine);
+    EXPECT_LT(audio->getTracks()[0]->getVolume(), 20.f);
     click(960.f, 678.f);
+    EXPECT_FLOAT_EQ(audio->getTracks()[0]->getVolume(), 40.f);
     EXPECT_EQ(machine.getCurrentStateName(), "MainMenuState");
     PauseState::togglePause(machine);
     EXPECT_EQ(machine.getCurrentStateName(), "MainMenuState");
