@@ -2,6 +2,7 @@
 
 #include "app/DisplayLoss.hpp"
 #include "app/GuiManager.hpp"
+#include "app/ShutdownSignals.hpp"
 #include "base/Debug.hpp"
 #include "gameplay/ArenaBuilder.hpp"
 #include "gameplay/GameObjectFactory.hpp"
@@ -31,10 +32,10 @@ Game::~Game()
         gameStateManager->game = nullptr;
 }
 
-void Game::run()
+bool Game::run()
 {
     if (!init())
-        return;
+        return false;
     while (window.isOpen())
     {
         frame();
@@ -43,20 +44,30 @@ void Game::run()
             Debug::log<Game>("The window was destroyed by another program", Error);
             window.close();
         }
+        else if (const int signal = ShutdownSignals::received(); signal != 0)
+        {
+            Debug::log<Game>(std::string("Ending on ") + ShutdownSignals::name(signal), Info);
+            window.close();
+        }
     }
     shutdown();
+    return true;
 }
 
 bool Game::init()
 {
+    launch.applyPaths();
     if (!Debug::init())
         return false;
 
     settingsManager = &SettingsManager::getInstance();
+    launch.prepareSettings(*settingsManager);
     if (!settingsManager->load())
         return false;
+    launch.applyOverrides(*settingsManager);
 
     recreateWindow(window, *settingsManager);
+    launch.setIcon(window);
     DisplayLoss::install([this] { windowLost = true; }, [this] { endWithoutDisplay(); });
 
     guiManager = &GuiManager::getInstance();
@@ -74,6 +85,7 @@ bool Game::init()
     updateManager = &UpdateManager::getInstance();
 
     assetManager = &AssetManager::getInstance();
+    launch.applyAssets(*assetManager);
     // Players move only in a match; the state machine is asked when they do, long after this.
     const auto matchRunning = [] { return GameStateManager::getInstance().getCurrentStateName() == "PlayState"; };
     const GameObjectFactory factory(gameObjectManager, physicsManager, renderManager, updateManager, matchRunning);
@@ -147,14 +159,20 @@ void Game::endWithoutDisplay()
     Debug::log<Game>("Lost the connection to the display", Error);
     Debug::log<Game>("Shutdown", Info);
     if (settingsManager)
-        settingsManager->save();
+        saveSettings();
     Debug::close();
+}
+
+void Game::saveSettings()
+{
+    launch.restoreOverrides(*settingsManager);
+    settingsManager->save();
 }
 
 void Game::shutdown()
 {
     Debug::log<Game>("Shutdown", Info);
-    settingsManager->save();
+    saveSettings();
     for (const auto& object : gameObjectManager->getGameObjects())
         object->clearComponents();
     Debug::close();

@@ -4,6 +4,7 @@
 // pointers are not owned; the managers are process-wide singletons.
 #pragma once
 
+#include "app/Launch.hpp"
 #include "states/StateHost.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -25,10 +26,13 @@ class UpdateManager;
 class Game : public StateHost
 {
 public:
+    Game() = default;
+    explicit Game(Launch launch) : launch(std::move(launch)) {}
     // Takes back what it handed to the singletons, which outlive it. Not copyable: it owns the window.
     ~Game();
 
-    void run();
+    // False when start-up failed; true after a shut-down.
+    bool run();
     bool init();
     void render();
     void shutdown();
@@ -42,7 +46,9 @@ private:
     void frame();
     // What is left of shut-down when the display is gone: nothing that would talk to it.
     void endWithoutDisplay();
+    void saveSettings();
 
+    Launch launch;
     sf::RenderWindow window;
     sf::Clock clock;
     sf::Time frameTime;
