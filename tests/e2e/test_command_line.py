@@ -71,6 +71,20 @@ class CommandLine(harness.GameTestCase):
             self.assertEqual(handle.read(), small)
         self.assertIsNone(tree.read_settings(), "config/settings.txt was made")
 
+    def test_fullscreen_and_windowed_are_for_this_run_only(self):
+        """Without a window manager a full-screen window is one that bypasses it (override
+        redirect); the settings file keeps its own choice."""
+        for stored, arguments, bypasses in (("FALSE", ["--fullscreen"], "yes"), ("TRUE", ["--windowed"], "no")):
+            with self.subTest(arguments[0]):
+                tree = self.make_tree()
+                tree.write_settings(tree.shipped_settings().replace("fullscreen = FALSE", "fullscreen = " + stored))
+                run = self.start_game(tree=tree, arguments=arguments)
+                details = harness.run_tool(["xwininfo", "-id", str(run.window())], run.display)
+                self.assertIn("Override Redirect State: " + bypasses, details)
+                run.hold_key("Escape", until=run.has_exited, description="the game to exit")
+                self.assertEqual(run.wait_exit(), 0, run.describe())
+                self.assertEqual(setting(tree.read_settings(), "fullscreen"), stored)
+
     def test_map_and_players_take_effect_for_this_run_only(self):
         """The arena is moved to another name, so only --map finds it; a third player shows its
         score counting in the bottom-right corner; the file keeps its two players."""
