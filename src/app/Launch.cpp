@@ -35,7 +35,7 @@ std::string withSlash(std::string folder)
     return folder;
 }
 
-// An XDG folder: its variable when that holds an absolute path (the specification ignores
+// An XDG folder: its variable when that holds an absolute path (XDG base directories ignore
 // relative ones), otherwise home + fallback.
 std::string xdgFolder(const Environment& environment, const char* variable, const std::string& home,
                       const char* fallback)

@@ -164,7 +164,7 @@ TEST_F(RunPathsTest, InstalledGamesUseTheirDataAndTheXdgFolders)
          {},
          {"/x/config/torvane/settings.txt", share + "/config/settings.default.txt", share + "/assets/",
           "/x/state/torvane/"}},
-        // Relative XDG folders are ignored, as the specification says.
+        // Relative XDG folders are ignored, as XDG base directories want.
         {installed,
          {{"HOME", "/home/p"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_STATE_HOME", ""}},
          {},

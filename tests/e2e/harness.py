@@ -934,7 +934,7 @@ def main():
 
     missing = [tool for tool in REQUIRED_TOOLS if shutil.which(tool) is None]
     if missing:
-        print("missing tools: %s (tools/setup.sh installs them)" % ", ".join(missing), file=sys.stderr)
+        print("missing tools: %s (tools/setup.sh --test installs them)" % ", ".join(missing), file=sys.stderr)
         sys.exit(1)
 
     program = unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, exit=False)
