@@ -39,6 +39,7 @@ bool Game::run()
     while (window.isOpen())
     {
         frame();
+        keepIcon();
         if (windowLost)
         {
             Debug::log<Game>("The window was destroyed by another program", Error);
@@ -67,7 +68,7 @@ bool Game::init()
     launch.applyOverrides(*settingsManager);
 
     recreateWindow(window, *settingsManager);
-    launch.setIcon(window);
+    keepIcon();
     DisplayLoss::install([this] { windowLost = true; }, [this] { endWithoutDisplay(); });
 
     guiManager = &GuiManager::getInstance();
@@ -161,6 +162,14 @@ void Game::endWithoutDisplay()
     if (settingsManager)
         saveSettings();
     Debug::close();
+}
+
+void Game::keepIcon()
+{
+    if (!window.isOpen() || window.getSystemHandle() == iconWindow)
+        return;
+    launch.setIcon(window);
+    iconWindow = window.getSystemHandle();
 }
 
 void Game::saveSettings()

@@ -47,9 +47,12 @@ private:
     // What is left of shut-down when the display is gone: nothing that would talk to it.
     void endWithoutDisplay();
     void saveSettings();
+    // Gives a window made anew (the options screen does so to switch modes) the icon again.
+    void keepIcon();
 
     Launch launch;
     sf::RenderWindow window;
+    sf::WindowHandle iconWindow = {};
     sf::Clock clock;
     sf::Time frameTime;
     float deltaTime = 0.f;

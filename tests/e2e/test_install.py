@@ -1,7 +1,7 @@
 """The installed game: `cmake --install` of the tested build into a scratch prefix, the desktop
 entry and metainfo validated, the icons at their sizes, then the game started from the prefix
 with empty XDG folders and an empty working directory. It must show the main menu with its
-window icon, make its settings from the installed default, keep settings and log in the XDG
+window icon (also after the options screen makes the window anew), make its settings from the installed default, keep settings and log in the XDG
 folders, and write nothing anywhere else."""
 
 import os
@@ -43,6 +43,12 @@ class Installed(harness.GameTestCase):
         os.makedirs(path)
         return path
 
+    def assert_icon(self, run, window):
+        # The icon can be set a moment after the window is mapped.
+        def has_icon():
+            return "not found" not in harness.run_tool(["xprop", "-id", str(window), "_NET_WM_ICON"], run.display)
+        harness.wait_until(has_icon, harness.START_TIMEOUT, "the window's icon", abort=run._exited_reason)
+
     def test_desktop_entry_metainfo_and_icons_are_valid(self):
         share = os.path.join(self.prefix, "share")
         for command in (["desktop-file-validate", os.path.join(share, "applications", APP_ID + ".desktop")],
@@ -66,14 +72,23 @@ class Installed(harness.GameTestCase):
             shipped = handle.read()
 
         run = self.start_game(game=game, environment=environment, cwd=work)
-        screens.wait_for_main_menu(run)
-        icon = harness.run_tool(["xprop", "-id", str(run.window()), "_NET_WM_ICON"], run.display).strip()
-        self.assertNotIn("not found", icon)
+        menu = screens.wait_for_main_menu(run)
+        self.assert_icon(run, run.window())
+        # The options screen makes the window anew to switch to full screen; it keeps the icon.
+        screens.open_from_menu(run, menu, "options")
+        windowed = run.window()
+        screens.click(run, screens.FULLSCREEN_BOX)
+
+        def new_window():
+            window = run.find_window()
+            return window if window not in (None, windowed) else None
+        self.assert_icon(run, harness.wait_until(new_window, harness.START_TIMEOUT, "the full-screen window",
+                                                 abort=run._exited_reason))
         run.hold_key("Escape", until=run.has_exited, description="the game to exit")
         self.assertEqual(run.wait_exit(), 0, run.describe())
 
         with open(settings) as handle:
-            self.assertEqual(handle.read(), shipped)
+            self.assertEqual(handle.read(), shipped.replace("fullscreen = FALSE", "fullscreen = TRUE"))
         with open(log) as handle:
             entries = [harness.parse_log_line(line)[1:] for line in handle.read().splitlines()]
         self.assertEqual(entries[0], ("INFO", "Debug", "Loaded log file"))
