@@ -33,7 +33,7 @@ fi
 read -r -a targets <<<"${TORVANE_FUZZ_TARGETS:-${all_targets[*]}}"
 
 if ! command -v "$compiler" >/dev/null; then
-  echo "fuzz: $compiler not found (tools/setup.sh installs clang-14)" >&2
+  echo "fuzz: $compiler not found (tools/setup.sh --test installs clang-14)" >&2
   exit 1
 fi
 

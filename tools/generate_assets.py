@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Writes every image, music loop and the arena map the game loads from assets/.
+"""Writes every image, music loop and the arena map the game loads from assets/, and its icons.
 
     /usr/bin/python3 tools/generate_assets.py            # (re)write assets/
     /usr/bin/python3 tools/generate_assets.py --check    # regenerate elsewhere, compare with assets/
@@ -14,7 +14,7 @@ import os
 import sys
 import tempfile
 
-from assets import arena, characters, music, screens, tiles, widgets
+from assets import arena, characters, icons, music, screens, tiles, widgets
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -29,11 +29,11 @@ EXPECTED_FILES = [
     "Other/SliderThumb.png", "Other/Key_empty.png", "Other/Gamepad_button.png", "Other/Gamepad_stick.png",
 ] + ["Audio/kemu0%d.wav" % i for i in range(5)] + [
     "Player/%s%s.png" % (colour, kind) for colour in characters.PLAYERS for kind in ("", "-portrait")
-] + ["Tiles/tileset.png", "Maps/topdowntest01.tmx"]
+] + ["Tiles/tileset.png", "Maps/topdowntest01.tmx"] + ["Icons/torvane-%d.png" % size for size in icons.SIZES]
 
 PARTS = {
     "images": lambda out: (widgets.generate(out), characters.generate(out), tiles.generate(out),
-                           screens.generate(out)),
+                           screens.generate(out), icons.generate(out)),
     "music": music.generate,
     "map": arena.generate,
 }

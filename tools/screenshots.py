@@ -64,7 +64,7 @@ def main():
     options = parser.parse_args()
     missing = [tool for tool in harness.REQUIRED_TOOLS if shutil.which(tool) is None]
     if missing:
-        sys.exit("missing tools: %s (tools/setup.sh installs them)" % ", ".join(missing))
+        sys.exit("missing tools: %s (tools/setup.sh --test installs them)" % ", ".join(missing))
     harness.GAME = os.path.abspath(options.game)
     harness.SOURCE = ROOT
     os.makedirs(options.out, exist_ok=True)

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the game, its tests and tools need, if any are missing.
-# Runs apt-get as root directly, otherwise through sudo. Safe to run again: it does
-# nothing when everything is present.
+# Installs the Debian packages a task needs, if any are missing:
+#
+#   tools/setup.sh          what building and playing the game needs (tools/packages-play.txt)
+#   tools/setup.sh --test   that and what the tests, benchmarks and tools need (tools/packages-test.txt)
+#
+# Runs apt-get as root directly, otherwise through sudo. Safe to run again: it does nothing
+# when everything is present.
 set -euo pipefail
+cd "$(dirname "$0")"
 
-packages=(
-  build-essential cmake pkg-config clang-14 libclang-rt-14-dev
-  libsfml-dev librapidxml-dev zlib1g-dev libzstd-dev
-  libgtest-dev googletest libbenchmark-dev
-  python3 python3-pil python3-numpy
-  xvfb xdotool imagemagick x11-utils time
-  fonts-dejavu-core tiled zstd
-  libbox2d-dev gnuplot-nox
-  clang-format-14 graphviz libx11-dev
-)
+lists=(packages-play.txt)
+case "${1:-}" in
+  "") ;;
+  --test) lists+=(packages-test.txt) ;;
+  *) echo "usage: tools/setup.sh [--test]" >&2; exit 2 ;;
+esac
+
+packages=()
+for list in "${lists[@]}"; do
+  while read -r package _; do
+    [ -n "$package" ] && [ "${package:0:1}" != "#" ] && packages+=("$package")
+  done <"$list"
+done
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: unit tests and the end-to-end tests of the real game.
+# Sets up, builds and runs every test: unit tests and the end-to-end tests of the real game,
+# then the checks of the package and of a project built on the framework, the sanitizer pass
+# and the fuzzers.
 # Without a display, the tests that draw get a private Xvfb; the end-to-end tests always
 # start their own. Machines here have no sound device: OpenAL gets its null output.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
+tools/setup.sh --test
 tools/build.sh
 
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
@@ -26,7 +28,8 @@ fi
 
 (cd build && ctest --output-on-failure -j"$(nproc)" "$@")
 
-# The sanitizer pass and the fuzzers, each bounded; TORVANE_SANITIZE_RUN=0 or
-# TORVANE_FUZZ_SECONDS=0 skips one.
+# The .deb and the consumer project, then the sanitizer pass and the fuzzers, each bounded;
+# TORVANE_PACKAGE_RUN=0, TORVANE_SANITIZE_RUN=0 or TORVANE_FUZZ_SECONDS=0 skips one.
+if [ "${TORVANE_PACKAGE_RUN:-1}" != 0 ]; then tools/package_check.sh; fi
 if [ "${TORVANE_SANITIZE_RUN:-1}" != 0 ]; then tools/sanitize.sh; fi
 if [ "${TORVANE_FUZZ_SECONDS:-60}" != 0 ]; then tools/fuzz.sh; fi

@@ -4,6 +4,7 @@
 #include "app/FixedStep.hpp"
 #include "app/GuiManager.hpp"
 #include "app/LayoutView.hpp"
+#include "app/ShutdownSignals.hpp"
 #include "base/Debug.hpp"
 #include "gameplay/ArenaBuilder.hpp"
 #include "gameplay/GameObjectFactory.hpp"
@@ -37,33 +38,44 @@ Game::~Game()
         gameStateManager->game = nullptr;
 }
 
-void Game::run()
+bool Game::run()
 {
     if (!init())
-        return;
+        return false;
     while (window.isOpen())
     {
         frame();
+        keepIcon();
         if (windowLost)
         {
             Debug::log<Game>("The window was destroyed by another program", Error);
             window.close();
         }
+        else if (const int signal = ShutdownSignals::received(); signal != 0)
+        {
+            Debug::log<Game>(std::string("Ending on ") + ShutdownSignals::name(signal), Info);
+            window.close();
+        }
     }
     shutdown();
+    return true;
 }
 
 bool Game::init()
 {
+    launch.applyPaths();
     if (!Debug::init())
         return false;
 
     settingsManager = &SettingsManager::getInstance();
+    launch.prepareSettings(*settingsManager);
     if (!settingsManager->load())
         return false;
+    launch.applyOverrides(*settingsManager);
 
     recreateWindow(window, *settingsManager);
     followWindowSize();
+    keepIcon();
     DisplayLoss::install([this] { windowLost = true; }, [this] { endWithoutDisplay(); });
 
     guiManager = &GuiManager::getInstance();
@@ -82,6 +94,7 @@ bool Game::init()
     updateManager = &UpdateManager::getInstance();
 
     assetManager = &AssetManager::getInstance();
+    launch.applyAssets(*assetManager);
     // Players move only in a match; the state machine is asked when they do, long after this.
     const auto matchRunning = [] { return GameStateManager::getInstance().getCurrentStateName() == "PlayState"; };
     const GameObjectFactory factory(gameObjectManager, physicsManager, renderManager, updateManager, matchRunning);
@@ -182,14 +195,28 @@ void Game::endWithoutDisplay()
     Debug::log<Game>("Lost the connection to the display", Error);
     Debug::log<Game>("Shutdown", Info);
     if (settingsManager)
-        settingsManager->save();
+        saveSettings();
     Debug::close();
+}
+
+void Game::keepIcon()
+{
+    if (!window.isOpen() || window.getSystemHandle() == iconWindow)
+        return;
+    launch.setIcon(window);
+    iconWindow = window.getSystemHandle();
+}
+
+void Game::saveSettings()
+{
+    launch.restoreOverrides(*settingsManager);
+    settingsManager->save();
 }
 
 void Game::shutdown()
 {
     Debug::log<Game>("Shutdown", Info);
-    settingsManager->save();
+    saveSettings();
     for (const auto& object : gameObjectManager->getGameObjects())
         object->clearComponents();
     Debug::close();

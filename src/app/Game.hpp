@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/FixedStep.hpp"
+#include "app/Launch.hpp"
 #include "states/StateHost.hpp"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -26,10 +27,13 @@ class UpdateManager;
 class Game : public StateHost
 {
 public:
+    Game() = default;
+    explicit Game(Launch launch) : launch(std::move(launch)) {}
     // Takes back what it handed to the singletons, which outlive it. Not copyable: it owns the window.
     ~Game();
 
-    void run();
+    // False when start-up failed; true after a shut-down.
+    bool run();
     bool init();
     void render();
     void shutdown();
@@ -47,8 +51,13 @@ private:
     void followFocus();
     // What is left of shut-down when the display is gone: nothing that would talk to it.
     void endWithoutDisplay();
+    void saveSettings();
+    // Gives a window made anew (the options screen does so to switch modes) the icon again.
+    void keepIcon();
 
+    Launch launch;
     sf::RenderWindow window;
+    sf::WindowHandle iconWindow = {};
     sf::Clock clock;
     sf::Time frameTime;
     float deltaTime = 0.f;

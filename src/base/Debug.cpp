@@ -195,4 +195,8 @@ void Debug::writeLine(const std::string& className, int level, const std::string
     std::ostream* output = outputOverride();
     std::ostream& stream = output ? *output : logFile;
     stream.write(line.data(), static_cast<std::streamsize>(line.size()));
+    // A warning or an error may be the last thing the game says before it is killed; the rest
+    // waits in the buffer, which a busy frame fills with many lines.
+    if (level == Warning || level == Error)
+        stream.flush();
 }

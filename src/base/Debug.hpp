@@ -1,5 +1,6 @@
 // The program's one log: a text file rewritten on every run, one line per event,
 // stamped with the local time, a level tag and the bare name of the class that logged.
+// Warning and Error lines reach the file at once; the others wait in the stream's buffer.
 // Depends on the standard library only. The clock and the output stream are seams for tests.
 #pragma once
 

@@ -67,7 +67,7 @@ constexpr AssetFile musicTracks[] = {
 // The jukebox's order: index 0 is the last track of the table.
 constexpr const char* jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 
-constexpr const char* arenaMap = "topdowntest01.tmx";
+constexpr const char* shippedArenaMap = "topdowntest01.tmx";
 // Far above any loop the game plays; tracks are streamed, so this bounds only a mistaken file.
 constexpr std::uint64_t maxMusicBytes = std::uint64_t(1) << 30;
 
@@ -97,8 +97,14 @@ bool AssetStore::loadTexture(sf::Texture& texture, const std::string& path)
 }
 
 AssetStore::AssetStore(std::string root, WorldBuilder* builder)
-    : builder(builder), assetRoot(std::move(root)), mapFolder(assetRoot + "Maps/")
+    : builder(builder), assetRoot(std::move(root)), mapFolder(assetRoot + "Maps/"), arenaMap(shippedArenaMap)
 {
+}
+
+void AssetStore::setAssetRoot(std::string root)
+{
+    assetRoot = std::move(root);
+    mapFolder = assetRoot + "Maps/";
 }
 
 AssetStore::~AssetStore() = default;

@@ -40,6 +40,10 @@ public:
     ~AssetStore();
 
     void setWorldBuilder(WorldBuilder* value) { builder = value; }
+    // Before loading: another asset folder (ending in a slash), or another arena file in its
+    // Maps folder.
+    void setAssetRoot(std::string root);
+    void setArenaMap(std::string fileName) { arenaMap = std::move(fileName); }
 
     // Loads the fixed asset table, handing it to the builder for the pool, pictures and jukebox,
     // then the arena map. Missing images and music are logged and left empty; only a failed map
@@ -85,6 +89,7 @@ private:
     WorldBuilder* builder;
     std::string assetRoot;
     std::string mapFolder;
+    std::string arenaMap;
     Registry<sf::Texture> textures;
     Registry<gui::Texture> guiTextures;
     Registry<sf::Sprite> sprites;

@@ -161,3 +161,27 @@ TEST_F(DebugInit, FailsWhenAPlainFileBlocksTheFolder)
     Debug::logDirectory = (root / "logs").string() + "/";
     EXPECT_FALSE(Debug::init());
 }
+
+// What a reader of the file sees while the game runs: an Info line waits in the buffer, and a
+// Warning or an Error brings everything before it onto the disk.
+TEST_F(DebugInit, WarningsAndErrorsReachTheFileAtOnce)
+{
+    Debug::logDirectory = (root / "logs").string() + "/";
+    ASSERT_TRUE(Debug::init());
+    const auto onDisk = [this] {
+        std::ifstream file(root / "logs" / "Release.log");
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    };
+    for (const int level : {Warning, Error})
+    {
+        SCOPED_TRACE(level);
+        const std::string quiet = "quiet before " + std::to_string(level);
+        const std::string loud = "loud " + std::to_string(level);
+        Debug::log<Game>(quiet, Info);
+        EXPECT_EQ(onDisk().find(quiet), std::string::npos);
+        Debug::log<Game>(loud, level);
+        const std::string text = onDisk();
+        EXPECT_NE(text.find(quiet), std::string::npos) << text;
+        EXPECT_NE(text.find(loud), std::string::npos) << text;
+    }
+}

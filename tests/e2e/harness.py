@@ -219,7 +219,8 @@ class RunTree:
     def log_text(self):
         """The log file's text as far as the game has written it, or None when there is none.
 
-        The game does not flush per line: before it exits, only what filled its buffer is here."""
+        The game flushes only its WARNING and ERROR lines: before it exits, the INFO lines after
+        the last of those are here only when they filled the buffer."""
         return _read_text(self.log_path)
 
     def log_lines(self):
@@ -584,8 +585,14 @@ class GameRun:
     Window coordinates: `start_game` moves the window to the screen origin, so screenshot
     coordinates and window coordinates are the same; otherwise add `geometry()`'s x and y."""
 
-    def __init__(self, tree, server, game=None, audio="null", limits=(), measure_memory=False):
+    def __init__(self, tree, server, game=None, audio="null", limits=(), measure_memory=False, arguments=(),
+                 environment=None, cwd=None):
         self.tree = tree
+        # The command line after the program's name, variables set over this process's own,
+        # and the working directory (the tree's work/ unless given).
+        self.arguments = list(arguments)
+        self.extra_environment = dict(environment or {})
+        self.cwd = cwd or tree.work
         self.server = server
         self.display = server.display
         self.game = os.path.abspath(game or GAME)
@@ -624,6 +631,7 @@ class GameRun:
         else:
             environment.pop("ALSOFT_CONF", None)
             environment["ALSOFT_DRIVERS"] = "null"
+        environment.update(self.extra_environment)
         return environment
 
     def start(self):
@@ -639,10 +647,10 @@ class GameRun:
 
         with open(self.stdout_path, "wb") as stdout, open(self.stderr_path, "wb") as stderr:
             self.started_at = time.monotonic()
-            command = [self.game]
+            command = [self.game] + self.arguments
             if self.measure_memory:
                 command = ["/usr/bin/time", "-f", "%M", "-o", self.peak_path] + command
-            self.process = subprocess.Popen(command, cwd=self.tree.work, env=self.environment(),
+            self.process = subprocess.Popen(command, cwd=self.cwd, env=self.environment(),
                                             stdin=subprocess.DEVNULL, stdout=stdout, stderr=stderr,
                                             preexec_fn=prepare_child)
         return self
@@ -684,6 +692,10 @@ class GameRun:
         except HarnessError:
             raise HarnessError("the game did not exit within %.0f s\n%s" % (timeout, self.describe())) from None
         return self.process.returncode
+
+    def send_signal(self, number):
+        """Sends a signal to the game, as `kill` or a desktop ending the session would."""
+        os.kill(self.process.pid, number)
 
     def stop(self):
         """Ends the game if it still runs (terminate, then kill) and returns its exit code."""
@@ -888,15 +900,17 @@ class GameTestCase(unittest.TestCase):
         return server
 
     def start_game(self, settings=SHIPPED_SETTINGS, block_logs=False, tree=None, audio="null",
-                   wait_window=True):
+                   wait_window=True, arguments=(), game=None, environment=None, cwd=None):
         """Starts the game in a fresh tree (or `tree`) on a fresh X server.
 
         With `wait_window` (the default) it returns once the window is shown, moved to the
-        screen origin and focused; otherwise at once, for runs that must not open one."""
+        screen origin and focused; otherwise at once, for runs that must not open one.
+        `arguments` is the command line, `game` another binary (an installed one), and
+        `environment` and `cwd` what it runs with."""
         if tree is None:
             tree = self.make_tree(settings=settings, block_logs=block_logs)
         server = self.make_server()
-        run = GameRun(tree, server, audio=audio)
+        run = GameRun(tree, server, game=game, audio=audio, arguments=arguments, environment=environment, cwd=cwd)
         self.addCleanup(run.stop)
         run.start()
         if wait_window:
@@ -920,7 +934,7 @@ def main():
 
     missing = [tool for tool in REQUIRED_TOOLS if shutil.which(tool) is None]
     if missing:
-        print("missing tools: %s (tools/setup.sh installs them)" % ", ".join(missing), file=sys.stderr)
+        print("missing tools: %s (tools/setup.sh --test installs them)" % ", ".join(missing), file=sys.stderr)
         sys.exit(1)
 
     program = unittest.main(argv=[sys.argv[0]] + rest, verbosity=2, exit=False)

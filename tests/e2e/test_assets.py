@@ -71,7 +71,7 @@ class ArenaMap(harness.GameTestCase):
         failures = [entry for entry in entries if entry.level in ("WARNING", "ERROR")]
         self.assertEqual(failures, [], "a start with the shipped assets logged failures")
 
-    @unittest.skipUnless(shutil.which("tiled"), "the Tiled editor is not installed (tools/setup.sh installs it)")
+    @unittest.skipUnless(shutil.which("tiled"), "the Tiled editor is not installed (tools/setup.sh --test installs it)")
     def test_tiled_re_save_of_the_shipped_map_loads_the_same(self):
         shipped = self.start_and_quit()
         self.assertIn(("INFO", "AssetManager", SHIPPED_LEVEL_LINES[0]), level_lines(shipped))

@@ -3,7 +3,8 @@ images and music, a settings folder that cannot be written at shut-down, special
 files belong, files whose few bytes describe gigabytes, a link out of the assets folder.
 
 Every row runs the real game in its own scratch tree on its own X server; the rows run in
-parallel. Each must end with exit code 0 and no crash or hang, stay below MAX_MEMORY resident
+parallel. Each must end without a crash or hang, with exit code 0 when it starts and 1 when
+it refuses to, stay below MAX_MEMORY resident
 (and, when it refuses to start, end within MAX_REFUSAL_SECONDS), and leave a log in which the
 expected ERROR lines, and no others, name the cause. A row whose start-up fails leaves the
 settings file (or whatever is in its place) byte for byte as it was, and shows no window when
@@ -496,7 +497,7 @@ class BadData(harness.GameTestCase):
 
     def check_outcome(self, row, run, code, before, shipped_text):
         tree = run.tree
-        self.assertEqual(code, 0, run.describe())
+        self.assertEqual(code, 0 if row.starts else 1, run.describe())
         self.assertLessEqual(run.peak_memory, MAX_MEMORY, "peak resident memory %.0f MB" % (run.peak_memory / 2**20))
         if not row.starts:
             self.assertLessEqual(run.run_time, MAX_REFUSAL_SECONDS, "the refusal took %.1f s" % run.run_time)

@@ -91,7 +91,7 @@ class Startup(harness.GameTestCase):
 
     def test_missing_settings_file_ends_start_up_without_a_window(self):
         run = self.start_game(settings=None, wait_window=False)
-        self.assertEqual(run.wait_exit(), 0, run.describe())
+        self.assertEqual(run.wait_exit(), 1, run.describe())
         self.assertEqual(run.stderr_lines(), [MISSING_SETTINGS_LINE])
         self.assertEqual(run.mapped_windows(), [])
         self.assertFalse(os.path.exists(run.tree.settings_path), "a settings file was created")
@@ -104,7 +104,7 @@ class Startup(harness.GameTestCase):
         tree = self.make_tree(settings=tightened(self.make_tree().shipped_settings()), block_logs=True)
         before = tree.snapshot()
         run = self.start_game(tree=tree, wait_window=False)
-        self.assertEqual(run.wait_exit(), 0, run.describe())
+        self.assertEqual(run.wait_exit(), 1, run.describe())
         self.assertEqual(tree.snapshot(), before, "the run changed files in its tree")
         self.assertEqual(run.mapped_windows(), [])
         self.assertEqual((run.stdout_text(), run.stderr_text()), ("", ""))
@@ -116,7 +116,7 @@ class Startup(harness.GameTestCase):
         os.mkfifo(os.path.join(tree.logs, "Release.log"))
         before = tree.snapshot()
         run = self.start_game(tree=tree, wait_window=False)
-        self.assertEqual(run.wait_exit(timeout=10), 0, run.describe())
+        self.assertEqual(run.wait_exit(timeout=10), 1, run.describe())
         self.assertEqual(tree.snapshot(), before, "the run changed files in its tree")
         self.assertEqual(run.mapped_windows(), [])
         self.assertEqual(run.stderr_lines(),

@@ -31,7 +31,7 @@ class TiledMaps(harness.GameTestCase):
     def test_every_editor_save_of_the_shipped_map_starts_the_same_arena(self):
         missing = [tool for tool in ("tiled", "zstd") if shutil.which(tool) is None]
         if missing:
-            self.skipTest("needs %s (tools/setup.sh installs them)" % ", ".join(missing))
+            self.skipTest("needs %s (tools/setup.sh --test installs them)" % ", ".join(missing))
 
         original = self.start_and_quit(self.make_tree())
         self.assertIn(("INFO", "AssetManager", "Loading tilemap with size: 30, 17 and tile size: 64, 64"), original)

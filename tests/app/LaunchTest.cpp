@@ -1,0 +1,295 @@
+#include "app/Launch.hpp"
+#include "app/ShutdownSignals.hpp"
+#include "settings/Settings.hpp"
+#include "support/LogCapture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+struct ParseCase
+{
+    std::vector<const char*> arguments;
+    std::optional<int> exitCode;
+    // Found in standard output for an exit code of 0, in standard error for 2.
+    std::string printed;
+};
+
+std::optional<int> parse(std::vector<const char*> arguments, LaunchOptions& options, std::string& out, std::string& err)
+{
+    arguments.insert(arguments.begin(), "torvane");
+    std::ostringstream outStream, errStream;
+    const auto code = parseCommandLine(static_cast<int>(arguments.size()), arguments.data(), options, outStream,
+                                       errStream);
+    out = outStream.str();
+    err = errStream.str();
+    return code;
+}
+
+// A scratch folder for one test, removed after it.
+class ScratchFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("torvane-launch-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    void write(const fs::path& path, const std::string& text)
+    {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    }
+    static std::string read(const fs::path& path)
+    {
+        std::ifstream file(path);
+        return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    }
+
+    fs::path root;
+};
+} // namespace
+
+TEST(CommandLine, EndsAtOnceOnlyForHelpVersionAndUsageErrors)
+{
+    const ParseCase cases[] = {
+        {{}, std::nullopt, ""},
+        {{"--help"}, 0, "--players N"},
+        {{"-h"}, 0, "--settings FILE"},
+        {{"--version"}, 0, "torvane " TORVANE_TEST_VERSION},
+        {{"--bogus"}, 2, "--bogus"},
+        {{"extra"}, 2, "extra"},
+        {{"--players"}, 2, "--players"},
+        {{"--players", "0"}, 2, "--players"},
+        {{"--players", "5"}, 2, "--players"},
+        {{"--players", "two"}, 2, "--players"},
+        {{"--fullscreen", "--windowed"}, 2, "excludes"},
+        {{"--assets", "/no/such/folder"}, 2, "--assets"},
+        {{"--map", "../secret.tmx"}, 2, "Maps folder"},
+        {{"--map", "Maps/sub/arena.tmx"}, 2, "Maps folder"},
+        {{"--map", ""}, 2, "Maps folder"},
+    };
+    for (const auto& c : cases)
+    {
+        std::string joined;
+        for (const char* argument : c.arguments)
+            joined += std::string(argument) + " ";
+        SCOPED_TRACE(joined);
+        LaunchOptions options;
+        std::string out, err;
+        EXPECT_EQ(parse(c.arguments, options, out, err), c.exitCode);
+        if (c.exitCode == 0)
+        {
+            EXPECT_NE(out.find(c.printed), std::string::npos) << out;
+        }
+        if (c.exitCode == 2)
+        {
+            EXPECT_NE(err.find(c.printed), std::string::npos) << err;
+            EXPECT_EQ(out, "");
+        }
+    }
+}
+
+TEST(CommandLine, FillsTheOptionsOfARun)
+{
+    LaunchOptions options;
+    std::string out, err;
+    ASSERT_EQ(
+        parse({"--settings", "my.txt", "--assets", "/", "--map", "Maps/small.tmx", "--players", "3", "--windowed"},
+              options, out, err),
+        std::nullopt)
+        << err;
+    EXPECT_EQ(options.settingsFile, "my.txt");
+    EXPECT_EQ(options.assetFolder, "/");
+    EXPECT_EQ(options.mapFile, "small.tmx");
+    EXPECT_EQ(options.players, 3);
+    EXPECT_EQ(options.fullscreen, false);
+
+    LaunchOptions full;
+    ASSERT_EQ(parse({"--fullscreen"}, full, out, err), std::nullopt);
+    EXPECT_EQ(full.fullscreen, true);
+    LaunchOptions none;
+    ASSERT_EQ(parse({}, none, out, err), std::nullopt);
+    EXPECT_FALSE(none.fullscreen.has_value());
+    EXPECT_EQ(none.players, 0);
+}
+
+class RunPathsTest : public ScratchFolder
+{
+};
+
+TEST_F(RunPathsTest, InstalledGamesUseTheirDataAndTheXdgFolders)
+{
+    fs::create_directories(root / "usr" / "share" / "torvane" / "assets");
+    fs::create_directories(root / "build");
+    fs::create_directories(root / "usr" / "bin");
+    const std::string installed = (root / "usr" / "bin" / "torvane").string();
+    const std::string share = (root / "usr" / "share" / "torvane").string();
+    struct Case
+    {
+        std::string executable;
+        std::map<std::string, std::string> environment;
+        LaunchOptions options;
+        RunPaths expected;
+    };
+    const Case cases[] = {
+        // From the build folder, or with no executable known: today's layout, whatever the environment.
+        {(root / "build" / "torvane").string(),
+         {{"HOME", "/home/p"}},
+         {},
+         {"../config/settings.txt", "", "../assets/", "../logs/"}},
+        {"", {}, {}, {"../config/settings.txt", "", "../assets/", "../logs/"}},
+        {installed,
+         {{"HOME", "/home/p"}},
+         {},
+         {"/home/p/.config/torvane/settings.txt", share + "/config/settings.default.txt", share + "/assets/",
+          "/home/p/.local/state/torvane/"}},
+        {installed,
+         {{"HOME", "/home/p"}, {"XDG_CONFIG_HOME", "/x/config"}, {"XDG_STATE_HOME", "/x/state/"}},
+         {},
+         {"/x/config/torvane/settings.txt", share + "/config/settings.default.txt", share + "/assets/",
+          "/x/state/torvane/"}},
+        // Relative XDG folders are ignored, as XDG base directories want.
+        {installed,
+         {{"HOME", "/home/p"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_STATE_HOME", ""}},
+         {},
+         {"/home/p/.config/torvane/settings.txt", share + "/config/settings.default.txt", share + "/assets/",
+          "/home/p/.local/state/torvane/"}},
+        // A settings file named on the command line is never made from the default.
+        {installed,
+         {{"HOME", "/home/p"}},
+         {"mine.txt", "/data/assets", "", 0, std::nullopt},
+         {"mine.txt", "", "/data/assets/", "/home/p/.local/state/torvane/"}},
+        {(root / "build" / "torvane").string(),
+         {},
+         {"", "other/", "", 0, std::nullopt},
+         {"../config/settings.txt", "", "other/", "../logs/"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.executable + " " + c.options.settingsFile);
+        const Environment environment = [&c](const char* name) -> const char* {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? nullptr : found->second.c_str();
+        };
+        std::string problem;
+        const auto paths = choosePaths(c.options, c.executable, environment, problem);
+        ASSERT_TRUE(paths.has_value()) << problem;
+        EXPECT_EQ(paths->settingsFile, c.expected.settingsFile);
+        EXPECT_EQ(paths->defaultSettings, c.expected.defaultSettings);
+        EXPECT_EQ(paths->assetRoot, c.expected.assetRoot);
+        EXPECT_EQ(paths->logFolder, c.expected.logFolder);
+    }
+}
+
+class FirstRunTest : public ScratchFolder
+{
+};
+
+TEST_F(FirstRunTest, MakesTheSettingsFromTheDefaultOnlyWhenNothingIsThere)
+{
+    const fs::path defaults = root / "share" / "settings.default.txt";
+    write(defaults, "players = 2\n");
+    const fs::path settingsFile = root / "config" / "torvane" / "settings.txt";
+    const RunPaths paths{settingsFile.string(), defaults.string(), "../assets/", "../logs/"};
+    Settings settings;
+    LogCapture capture;
+
+    Launch(LaunchOptions(), paths).prepareSettings(settings);
+    EXPECT_EQ(settings.filePath, settingsFile.string());
+    EXPECT_EQ(read(settingsFile), "players = 2\n");
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("[INFO][Launch]Made settings file"), std::string::npos);
+
+    // The player's own file, and a link that leads nowhere, are left as they are.
+    write(settingsFile, "players = 4\n");
+    Launch(LaunchOptions(), paths).prepareSettings(settings);
+    EXPECT_EQ(read(settingsFile), "players = 4\n");
+    fs::remove(settingsFile);
+    fs::create_symlink(root / "nowhere", settingsFile);
+    Launch(LaunchOptions(), paths).prepareSettings(settings);
+    EXPECT_FALSE(fs::exists(root / "nowhere"));
+    EXPECT_EQ(capture.lines().size(), 1u);
+}
+
+TEST_F(FirstRunTest, AFolderThatCannotBeMadeIsOneErrorLine)
+{
+    const fs::path defaults = root / "settings.default.txt";
+    write(defaults, "players = 2\n");
+    write(root / "config", "a file where the folder belongs");
+    const RunPaths paths{(root / "config" / "torvane" / "settings.txt").string(), defaults.string(), "../assets/",
+                         "../logs/"};
+    Settings settings;
+    LogCapture capture;
+    Launch(LaunchOptions(), paths).prepareSettings(settings);
+    ASSERT_EQ(capture.lines().size(), 1u);
+    EXPECT_NE(capture.lines()[0].find("[ERROR][Launch]Couldn't make settings file"), std::string::npos);
+}
+
+TEST(RunOverrides, LastForOneRunAndKeepThePlayersOwnChanges)
+{
+    struct Case
+    {
+        LaunchOptions options;
+        bool fileFullscreen;
+        // What the options screen switches to during the run, if anything.
+        std::optional<bool> switchedTo;
+        std::int32_t playersDuringRun;
+        bool fullscreenDuringRun;
+        bool fullscreenStored;
+    };
+    const Case cases[] = {
+        {{}, false, std::nullopt, 2, false, false},
+        {{"", "", "", 3, true}, false, std::nullopt, 3, true, false},
+        {{"", "", "", 0, false}, true, std::nullopt, 2, false, true},
+        // The player turned full screen off during a --fullscreen run: that choice is stored.
+        {{"", "", "", 0, true}, true, false, 2, true, false},
+        {{"", "", "", 0, true}, false, true, 2, true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "players " << c.options.players << " file fullscreen " << c.fileFullscreen);
+        Settings settings;
+        settings.playerCount = 2;
+        settings.getFullscreen() = c.fileFullscreen;
+        Launch launch(c.options, besideWorkingDirectory());
+        launch.applyOverrides(settings);
+        EXPECT_EQ(settings.playerCount, c.playersDuringRun);
+        EXPECT_EQ(settings.getFullscreen(), c.fullscreenDuringRun);
+        if (c.switchedTo)
+            settings.getFullscreen() = *c.switchedTo;
+        launch.restoreOverrides(settings);
+        EXPECT_EQ(settings.playerCount, 2);
+        EXPECT_EQ(settings.getFullscreen(), c.fullscreenStored);
+    }
+}
+
+TEST(ShutdownSignalsTest, EverySignalIsNotedAndNoneEndsTheProcess)
+{
+    ShutdownSignals::install();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP, SIGTERM})
+    {
+        ShutdownSignals::reset();
+        ASSERT_EQ(std::raise(signal), 0);
+        EXPECT_EQ(ShutdownSignals::received(), signal);
+    }
+    EXPECT_STREQ(ShutdownSignals::name(SIGHUP), "SIGHUP");
+    ShutdownSignals::reset();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP})
+        std::signal(signal, SIG_DFL);
+}
