@@ -67,15 +67,20 @@ bool Game::init()
     inputManager = &InputManager::getInstance();
     if (!inputManager->init())
         return false;
-    inputManager->setCloseWindow([this] { window.close(); });
+    // Escape quits, except while a key cap of the options screen waits for a key: there it cancels.
+    inputManager->setCloseWindow([this] {
+        const auto gui = guiManager->getGui();
+        if (!gui || !gui->holdsEscape())
+            window.close();
+    });
 
     physicsManager = &PhysicsManager::getInstance();
     renderManager = &RenderManager::getInstance();
     updateManager = &UpdateManager::getInstance();
 
     assetManager = &AssetManager::getInstance();
-    // Players move only in a match; the state machine is asked when they do, long after this.
-    const auto matchRunning = [] { return GameStateManager::getInstance().getCurrentStateName() == "PlayState"; };
+    // Players move only while a match runs; the state machine is asked when they do, long after this.
+    const auto matchRunning = [] { return GameStateManager::getInstance().isMatchRunning(); };
     const GameObjectFactory factory(gameObjectManager, physicsManager, renderManager, updateManager, matchRunning);
     ArenaBuilder builder(factory, {settingsManager->playerCount, settingsManager->getVolume()});
     assetManager->setWorldBuilder(&builder);

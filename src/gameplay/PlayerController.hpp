@@ -41,6 +41,8 @@ public:
 
     std::int32_t getPlayerIndex() const override { return playerIndex; }
     bool isDashing() const { return dashing; }
+    // How far the dash has recharged, 0 just after one to 1 when the next is ready.
+    float getDashCharge() const;
     // Lets tests stage a dash without the input chain.
     void setDashing(bool value) { dashing = value; }
 

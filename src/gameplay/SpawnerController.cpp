@@ -1,6 +1,7 @@
 #include "gameplay/SpawnerController.hpp"
 
 #include "base/Vector.hpp"
+#include "gameplay/MatchEvents.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -110,4 +111,5 @@ void SpawnerController::fireVolley()
             projectile->fire(volley.directions[i].x, volley.directions[i].y);
         bullet.setActive(true);
     }
+    MatchEvents::getInstance().record({MatchEvent::Kind::Volley, -1, origin});
 }

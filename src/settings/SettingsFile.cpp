@@ -333,6 +333,12 @@ void SettingsFile::setInt(const std::string& key, std::uint32_t value)
     dirty = true;
 }
 
+void SettingsFile::setString(const std::string& key, const std::string& value)
+{
+    entries[key] = value;
+    dirty = true;
+}
+
 void SettingsFile::setBool(const std::string& key, bool value)
 {
     entries[key] = value ? "TRUE" : "FALSE";

@@ -42,6 +42,7 @@ public:
     void getBool(const std::string& key, bool& value) const;
     void setInt(const std::string& key, std::uint32_t value);
     void setBool(const std::string& key, bool value);
+    void setString(const std::string& key, const std::string& value);
 
     // Key and value of one line; an empty key for an empty line or one starting with "#".
     std::pair<std::string, std::string> parseLine(const std::string& line) const;

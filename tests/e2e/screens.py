@@ -174,3 +174,55 @@ def spawner_on_every_player(tree):
                   '   <point/>\n'
                   '  </object>\n' % (100 + number, x + 32, y + 32))
     rewrite_map(tree, keep=lambda block: 'type="Spawner"' not in block, extra=extra)
+
+
+def spawner_on_player_one_at_the_left_wall(tree):
+    """An arena whose one spawner sits on player 1, moved against the left wall in player 2's
+    row: the spawner's first volley knocks player 1 out, and player 2, walking left until the
+    wall stops it, ends on the spawner and is knocked out by a later volley."""
+    spawns = player_spawns(tree)
+    row = spawns[1][1]
+    left_wall = 64
+
+    def keep(block):
+        return 'type="Spawner"' not in block
+
+    path = os.path.join(tree.assets, MAP_FILE)
+    with open(path) as handle:
+        text = handle.read()
+    text = text.replace('type="Player" x="%g" y="%g"' % spawns[0], 'type="Player" x="%d" y="%g"' % (left_wall, row), 1)
+    with open(path, "w") as handle:
+        handle.write(text)
+    extra = ('  <object id="100" name="Spawner" type="Spawner" x="%g" y="%g">\n'
+             '   <properties>\n'
+             '    <property name="FacingX" type="float" value="1"/>\n'
+             '    <property name="FacingY" type="float" value="0"/>\n'
+             '    <property name="Fullangle" type="float" value="360"/>\n'
+             '   </properties>\n'
+             '   <point/>\n'
+             '  </object>\n' % (left_wall + 32, row + 32))
+    rewrite_map(tree, keep=keep, extra=extra)
+    return (left_wall + 32, int(row) + 32)
+
+
+# --- the match's countdown and the results screen
+COUNTDOWN_AREA = (760, 340, 400, 400)
+COUNTDOWN_COLOUR = (255, 214, 90)
+TOP_LEFT_PORTRAIT = (0, 0, PORTRAIT_SIZE, PORTRAIT_SIZE)
+TOP_RIGHT_SCORE = (1620, PORTRAIT_SIZE, 300, 60)
+RESULTS_BUTTONS = {"retry": (736, 900) + BUTTON_SIZE, "menu": (990, 900) + BUTTON_SIZE}
+
+
+def near(colour, reference, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour[:3], reference))
+
+
+def shows_countdown(picture):
+    """The countdown's yellow digits are over the arena's middle."""
+    return picture.fraction(*COUNTDOWN_AREA, lambda colour: near(colour, COUNTDOWN_COLOUR)) > 0.01
+
+
+def greyed(rectangle):
+    """A condition: most of the rectangle is grey (red, green and blue close together)."""
+    return lambda picture: picture.fraction(
+        *rectangle, lambda colour: max(colour[:3]) - min(colour[:3]) < 24) > 0.8
