@@ -24,14 +24,12 @@ struct Short
 };
 // Names too long for a cap, and punctuation better shown as itself.
 const Short shortCaptions[] = {
-    {"Escape", "Esc"},      {"LControl", "L Ctrl"}, {"LShift", "L Shift"}, {"LAlt", "L Alt"},
-    {"LSystem", "L Sys"},   {"RControl", "R Ctrl"}, {"RShift", "R Shift"}, {"RAlt", "R Alt"},
-    {"RSystem", "R Sys"},   {"LBracket", "["},      {"RBracket", "]"},     {"Semicolon", ";"},
-    {"Comma", ","},         {"Period", "."},        {"Quote", "'"},        {"Slash", "/"},
-    {"Backslash", "\\"},    {"Tilde", "~"},         {"Equal", "="},        {"Hyphen", "-"},
-    {"Backspace", "Bksp"},  {"PageUp", "PgUp"},     {"PageDown", "PgDn"},  {"Insert", "Ins"},
-    {"Delete", "Del"},      {"Add", "Num +"},       {"Subtract", "Num -"}, {"Multiply", "Num *"},
-    {"Divide", "Num /"},    {"Enter", "Enter"},
+    {"Escape", "Esc"},      {"LControl", "L Ctrl"}, {"LShift", "L Shift"}, {"LAlt", "L Alt"},    {"LSystem", "L Sys"},
+    {"RControl", "R Ctrl"}, {"RShift", "R Shift"},  {"RAlt", "R Alt"},     {"RSystem", "R Sys"}, {"LBracket", "["},
+    {"RBracket", "]"},      {"Semicolon", ";"},     {"Comma", ","},        {"Period", "."},      {"Quote", "'"},
+    {"Slash", "/"},         {"Backslash", "\\"},    {"Tilde", "~"},        {"Equal", "="},       {"Hyphen", "-"},
+    {"Backspace", "Bksp"},  {"PageUp", "PgUp"},     {"PageDown", "PgDn"},  {"Insert", "Ins"},    {"Delete", "Del"},
+    {"Add", "Num +"},       {"Subtract", "Num -"},  {"Multiply", "Num *"}, {"Divide", "Num /"},  {"Enter", "Enter"},
 };
 
 const sf::Color captionColor = sf::Color::Black;

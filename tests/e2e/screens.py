@@ -21,7 +21,7 @@ MENU_BUTTONS = {
 BACK_BUTTON = (50, 50) + BUTTON_SIZE
 FULLSCREEN_BOX = (668, 308, 32, 32)
 VOLUME_SLIDER = (415, 408, 200, 32)
-VOLUME_NUMBER = (695, 400, 120, 48)
+VOLUME_NUMBER = (620, 400, 70, 48)
 PLAYER_BLOCKS = [(800, 200, 500, 250), (1300, 200, 500, 250), (800, 450, 500, 250), (1300, 450, 500, 250)]
 
 
@@ -226,3 +226,31 @@ def greyed(rectangle):
     """A condition: most of the rectangle is grey (red, green and blue close together)."""
     return lambda picture: picture.fraction(
         *rectangle, lambda colour: max(colour[:3]) - min(colour[:3]) < 24) > 0.8
+
+
+def key_cap(player, action):
+    """The key cap of player 1 to 4's action ("up", "left", "down", "right", "dash")."""
+    x, y = PLAYER_BLOCKS[player - 1][:2]
+    offsets = {"up": (63, 58), "left": (10, 109), "down": (63, 109), "right": (116, 109), "dash": (260, 109)}
+    dx, dy = offsets[action]
+    return (x + dx, y + dy, 48, 46)
+
+
+def settings_value(tree, key):
+    """The value of `key` in the tree's settings file, or None."""
+    for line in tree.read_settings().splitlines():
+        name, _, value = line.partition("=")
+        if name.strip() == key:
+            return value.strip()
+    return None
+
+
+def around(rectangle, margin=8):
+    """The rectangle grown by `margin` on every side: where the focus ring is drawn."""
+    x, y, width, height = rectangle
+    return (x - margin, y - margin, width + 2 * margin, height + 2 * margin)
+
+
+def ringed(reference, rectangle):
+    """A condition: the focus ring appeared around the rectangle (its border changed)."""
+    return differs(reference, around(rectangle), share=0.02)

@@ -76,11 +76,11 @@ TEST_F(Navigation, ArrowsMoveToTheNearestWidgetThatWayAndSkipHiddenOnes)
         std::shared_ptr<gui::Widget> focus;
     };
     const Step steps[] = {
-        {sf::Keyboard::Down, buttons[0]},  // nothing focused: the top-left widget
-        {sf::Keyboard::Down, buttons[1]},  {sf::Keyboard::Down, buttons[2]},
-        {sf::Keyboard::Down, buttons[2]},  // nothing further down
-        {sf::Keyboard::Up, buttons[1]},    {sf::Keyboard::Right, slider},  // the hidden button is skipped
-        {sf::Keyboard::Up, box},           {sf::Keyboard::Left, buttons[0]},
+        {sf::Keyboard::Down, buttons[0]}, // nothing focused: the top-left widget
+        {sf::Keyboard::Down, buttons[1]}, {sf::Keyboard::Down, buttons[2]},
+        {sf::Keyboard::Down, buttons[2]},                                // nothing further down
+        {sf::Keyboard::Up, buttons[1]},   {sf::Keyboard::Right, slider}, // the hidden button is skipped
+        {sf::Keyboard::Up, box},          {sf::Keyboard::Left, buttons[0]},
     };
     for (const Step& step : steps)
     {
@@ -143,16 +143,16 @@ TEST_F(Navigation, AHeldStickOrPadMovesTheFocusOnce)
         std::shared_ptr<gui::Widget> focus;
     };
     const Move moves[] = {
-        {sf::Joystick::Y, 40.f, buttons[0]},    // not far enough
-        {sf::Joystick::Y, 80.f, buttons[1]},    // pushed down
-        {sf::Joystick::Y, 100.f, buttons[1]},   // still held: no second move
-        {sf::Joystick::Y, 45.f, buttons[1]},    // easing off, not yet centred
-        {sf::Joystick::Y, 90.f, buttons[1]},    // ... so pushing again is the same push
-        {sf::Joystick::Y, 0.f, buttons[1]},     // centred
-        {sf::Joystick::Y, 90.f, buttons[2]},    // a new push
+        {sf::Joystick::Y, 40.f, buttons[0]},      // not far enough
+        {sf::Joystick::Y, 80.f, buttons[1]},      // pushed down
+        {sf::Joystick::Y, 100.f, buttons[1]},     // still held: no second move
+        {sf::Joystick::Y, 45.f, buttons[1]},      // easing off, not yet centred
+        {sf::Joystick::Y, 90.f, buttons[1]},      // ... so pushing again is the same push
+        {sf::Joystick::Y, 0.f, buttons[1]},       // centred
+        {sf::Joystick::Y, 90.f, buttons[2]},      // a new push
         {sf::Joystick::PovY, -100.f, buttons[1]}, // the D-pad up
-        {sf::Joystick::PovX, 100.f, slider},    // the D-pad right
-        {sf::Joystick::Z, 100.f, slider},       // a trigger moves nothing
+        {sf::Joystick::PovX, 100.f, slider},      // the D-pad right
+        {sf::Joystick::Z, 100.f, slider},         // a trigger moves nothing
     };
     for (const Move& move : moves)
     {
