@@ -69,12 +69,10 @@ def take_knock_out(run, out, spawner):
     """On the arena whose one spawner sits on player 1: the knock-out, then the results."""
     menu = screens.wait_for_main_menu(run)
     arena = screens.open_from_menu(run, menu, "play")
-    area = (max(0, spawner[0] - 100), spawner[1] - 100, 200, 200)
-
-    def bursting(picture):
-        return picture.fraction(*area, lambda colour: screens.near(colour, (255, 140, 60), 50)) > 0.002
-
-    save(screens.wait_for_picture(run, bursting, "the knock-out burst", timeout=90.0), out, "knock-out")
+    burst = screens.bursting(arena, spawner)
+    grey = screens.greyed(screens.TOP_LEFT_PORTRAIT)
+    save(screens.wait_for_picture(run, lambda picture: burst(picture) and grey(picture), "the knock-out burst",
+                                  timeout=90.0), out, "knock-out")
     results = []
 
     def at_results():

@@ -15,9 +15,6 @@
 
 class InputDispatcher;
 
-// Whether a match is running now; an empty one means always.
-using MatchRunning = std::function<bool()>;
-
 class PlayerController : public ControllerComponent, public InputReceiver
 {
 public:

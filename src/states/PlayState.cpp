@@ -195,10 +195,6 @@ bool PlayState::init(StateHost* game)
             arena.push_back(object);
     for (const auto& object : arena)
         object->reset();
-    // The spawners wait for GO; the players stand where they are seen.
-    for (const auto& object : arena)
-        if (object->hasType(Spawner))
-            object->setActive(false);
     MatchEvents::getInstance().clear();
     countdownTime = 0.f;
     countdownShown = -1;
@@ -311,9 +307,6 @@ void PlayState::advanceCountdown(float deltaTime)
 void PlayState::start()
 {
     started = true;
-    for (const auto& object : context.getObjects().getGameObjects())
-        if ((object->getType() & (Level | Spawner)) == (Level | Spawner))
-            object->setActive(true);
     // The points count from GO: the seconds of the countdown earn nothing.
     for (const auto& player : context.getObjects().getPlayers())
         if (const auto score = player->getComponent<ScoreComponent>())

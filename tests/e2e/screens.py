@@ -218,8 +218,9 @@ def near(colour, reference, tolerance=40):
 
 
 def shows_countdown(picture):
-    """The countdown's yellow digits are over the arena's middle."""
-    return picture.fraction(*COUNTDOWN_AREA, lambda colour: near(colour, COUNTDOWN_COLOUR)) > 0.01
+    """The countdown's yellow digits are over the arena's middle (more of that yellow than the
+    results picture's amber line has)."""
+    return picture.fraction(*COUNTDOWN_AREA, lambda colour: near(colour, COUNTDOWN_COLOUR)) > 0.03
 
 
 def greyed(rectangle):
@@ -254,3 +255,25 @@ def around(rectangle, margin=8):
 def ringed(reference, rectangle):
     """A condition: the focus ring appeared around the rectangle (its border changed)."""
     return differs(reference, around(rectangle), share=0.02)
+
+
+SPARK_COLOUR = (255, 140, 60)
+
+
+def bursting(reference, centre):
+    """A condition: the knock-out burst's sparks are around `centre`, where the reference
+    picture had none of their colour (the walls' lamps are orange too)."""
+    x, y = centre
+    area = (max(0, x - 100), max(0, y - 100), 200, 200)
+
+    def sparks(picture):
+        return {position for position, colour in zip(_positions(area), picture.region(*area))
+                if near(colour, SPARK_COLOUR, 50)}
+
+    before = sparks(reference)
+    return lambda picture: len(sparks(picture) - before) > 0.002 * area[2] * area[3]
+
+
+def _positions(rectangle):
+    x, y, width, height = rectangle
+    return [(column, row) for row in range(y, y + height) for column in range(x, x + width)]

@@ -4,36 +4,44 @@ greyed), player 2 walks onto the spawner and is knocked out by a later one, and 
 name player 2. Retry starts a new match with its countdown and both scores back at 0; Main
 menu returns to the menu."""
 
+import time
+
 import harness
 import screens
 
 # A spawner fires within ten seconds of GO and every ten seconds after; the rest is slack.
 KNOCK_OUT_TIMEOUT = 90.0
+# The score labels' numbers, clear of the characters standing below them.
+LEFT_NUMBER = (0, screens.PORTRAIT_SIZE, 100, 44)
+RIGHT_NUMBER = (1820, screens.PORTRAIT_SIZE, 100, 44)
 
 
 class Results(harness.GameTestCase):
 
     def play_to_the_results(self, run, spawner, arena):
-        """From the countdown to the results screen; returns what was seen on the way."""
-        seen = {"countdown": False, "burst": False}
-        burst_area = (max(0, spawner[0] - 100), spawner[1] - 100, 200, 200)
-
-        def watch(picture):
-            seen["countdown"] = seen["countdown"] or screens.shows_countdown(picture)
-            sparks = picture.fraction(*burst_area, lambda colour: screens.near(colour, (255, 140, 60), 50))
-            seen["burst"] = seen["burst"] or sparks > 0.002
-            return picture
-
-        scores = {}
+        """From the countdown to the results screen; returns what was seen on the way: whether
+        the countdown and the burst showed, the score labels during the countdown, and the
+        seconds from the countdown's end to player 2's first point."""
+        seen = {"countdown": False, "burst": False, "labels": set(), "first point": None}
+        burst = screens.bursting(arena, spawner)
+        countdown_over = []
 
         def player_one_out(picture):
-            watch(picture)
             if screens.shows_countdown(picture):
-                scores["countdown"] = (list(picture.region(*screens.TOP_LEFT_SCORE)),
-                                       list(picture.region(*screens.TOP_RIGHT_SCORE)))
-            return screens.greyed(screens.TOP_LEFT_PORTRAIT)(picture)
+                seen["countdown"] = True
+                seen["labels"].add((tuple(picture.region(*LEFT_NUMBER)),
+                                    tuple(picture.region(*RIGHT_NUMBER))))
+                countdown_label = picture
+                seen.setdefault("countdown label", countdown_label)
+            elif seen["countdown"] and not countdown_over:
+                countdown_over.append(time.monotonic())
+            if countdown_over and seen["first point"] is None and picture.changed_fraction(
+                    seen["countdown label"], *RIGHT_NUMBER) > 0.002:
+                seen["first point"] = time.monotonic() - countdown_over[0]
+            seen["burst"] = seen["burst"] or burst(picture)
+            return seen["burst"] and screens.greyed(screens.TOP_LEFT_PORTRAIT)(picture)
 
-        screens.wait_for_picture(run, player_one_out, "player 1's portrait to grey out",
+        screens.wait_for_picture(run, player_one_out, "player 1's knock-out: a burst and a grey portrait",
                                  timeout=KNOCK_OUT_TIMEOUT)
         # Player 2 walks left along its row until the wall stops it, on the spawner.
         results = []
@@ -46,7 +54,7 @@ class Results(harness.GameTestCase):
 
         run.hold_key("Left", until=lambda: at_results(run.screenshot()), timeout=KNOCK_OUT_TIMEOUT,
                      description="player 2 to be knocked out and the results to show")
-        return seen, scores, results[0]
+        return seen, results[0]
 
     def test_countdown_knock_out_results_retry_and_main_menu(self):
         tree = self.make_tree()
@@ -55,16 +63,19 @@ class Results(harness.GameTestCase):
         menu = screens.wait_for_main_menu(run)
         arena = screens.open_from_menu(run, menu, "play")
 
-        seen, first_scores, results = self.play_to_the_results(run, spawner, arena)
-        self.assertTrue(seen["countdown"], "no countdown was seen over the arena")
-        self.assertTrue(seen["burst"], "no burst was seen where player 1 was knocked out")
+        first, _ = self.play_to_the_results(run, spawner, arena)
+        self.assertTrue(first["countdown"], "no countdown was seen over the arena")
 
         screens.click(run, screens.RESULTS_BUTTONS["retry"])
         screens.rest_pointer(run)
         second_arena = screens.wait_for_picture(run, screens.shows_countdown, "the new match's countdown")
-        seen, second_scores, _ = self.play_to_the_results(run, spawner, second_arena)
-        # Both matches' labels read the same during their countdowns: "0" for both players.
-        self.assertEqual(first_scores["countdown"], second_scores["countdown"])
+        second, _ = self.play_to_the_results(run, spawner, second_arena)
+        # Every picture of both countdowns shows the same labels: "0" for both players, and no
+        # point before GO. The first point comes a second after GO, which is 0.7 s before the
+        # countdown's GO goes: so soon after it, within a generous margin for a loaded machine.
+        self.assertEqual(len(first["labels"] | second["labels"]), 1, "the scores moved during a countdown")
+        self.assertIsNotNone(second["first point"], "player 2 earned no point in the new match")
+        self.assertLess(second["first point"], 3.0)
 
         screens.click(run, screens.RESULTS_BUTTONS["menu"])
         screens.rest_pointer(run)

@@ -3,6 +3,7 @@
 #include "gameplay/MatchEvents.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
 #include "gameplay/TestArena.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Label.hpp"
@@ -60,7 +61,8 @@ protected:
     PhysicsWorld physics;
     DrawList drawing;
     UpdateManager updates;
-    GameObjectFactory factory{&objects, &physics, &drawing, &updates};
+    // Players and spawners ask the machine whether the match runs, as in the game.
+    GameObjectFactory factory{&objects, &physics, &drawing, &updates, [this] { return machine.isMatchRunning(); }};
 };
 } // namespace
 
@@ -81,8 +83,7 @@ TEST_F(PlayStateDisplay, EnteringResetsTheArenaToItsSpawnState)
         for (const auto& object : withType(type))
         {
             SCOPED_TRACE(object->getName());
-            // The spawners wait for the countdown's GO.
-            EXPECT_EQ(object->isActive(), type != Spawner);
+            EXPECT_TRUE(object->isActive());
             EXPECT_EQ(object->getPosition(), object->getSpawnPosition());
         }
     for (const auto& player : objects.getPlayers())
@@ -159,7 +160,7 @@ TEST_F(PlayStateDisplay, CountsDownBeforeAnythingMovesAndStartsTheMatchAtGo)
 {
     buildArena();
     enterPlay();
-    const auto spawner = withType(Spawner).front();
+    const auto spawner = withType(Spawner).front()->getComponent<SpawnerController>();
     const auto firstScore = objects.getPlayers()[0]->getComponent<ScoreComponent>();
     struct Step
     {
@@ -179,7 +180,11 @@ TEST_F(PlayStateDisplay, CountsDownBeforeAnythingMovesAndStartsTheMatchAtGo)
         elapsed = step.after;
         EXPECT_EQ(play().getCountdownText(), step.shown);
         EXPECT_EQ(play().runsMatch(), step.running);
-        EXPECT_EQ(spawner->isActive(), step.running);
+        EXPECT_EQ(machine.isMatchRunning(), step.running);
+        // A spawner counts towards its volley only from GO.
+        const float fireTimer = spawner->getFireTimer();
+        spawner->update(0.25f);
+        EXPECT_EQ(spawner->getFireTimer() != fireTimer, step.running);
         for (const auto& player : objects.getPlayers())
             EXPECT_TRUE(player->isActive());
         if (!step.running)
