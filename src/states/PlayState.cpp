@@ -201,6 +201,7 @@ bool PlayState::init(StateHost* game)
     started = false;
     matchTime = 0.f;
     outAt.fill(-1.f);
+    shownCharges.fill(-1.f);
     result = {};
     bursts.clear();
 
@@ -259,9 +260,9 @@ void PlayState::update(float deltaTime)
     if (started)
         matchTime += deltaTime;
     showEvents();
-    recordKnockOuts();
-
+    // One copy of the list a frame serves every step below.
     const auto players = context.getObjects().getPlayers();
+    recordKnockOuts(players);
     if (!players.empty())
     {
         matchOver = true;
@@ -272,10 +273,10 @@ void PlayState::update(float deltaTime)
                 break;
             }
     }
-    showPlayers(deltaTime);
+    showPlayers(players, deltaTime);
     // The results screen is built at once; it reads the result written here.
     if (matchOver)
-        finish();
+        finish(players);
 }
 
 void PlayState::advanceCountdown(float deltaTime)
@@ -336,17 +337,15 @@ void PlayState::showEvents()
         }
 }
 
-void PlayState::recordKnockOuts()
+void PlayState::recordKnockOuts(const std::vector<std::shared_ptr<GameObject>>& players)
 {
-    const auto players = context.getObjects().getPlayers();
     for (std::size_t order = 0; order < players.size() && order < 4; ++order)
         if (!players[order]->isActive() && outAt[order] < 0.f)
             outAt[order] = matchTime;
 }
 
-void PlayState::showPlayers(float deltaTime)
+void PlayState::showPlayers(const std::vector<std::shared_ptr<GameObject>>& players, float deltaTime)
 {
-    const auto players = context.getObjects().getPlayers();
     for (std::size_t order = 0; order < players.size() && order < 4; ++order)
     {
         const GameObject& player = *players[order];
@@ -363,9 +362,11 @@ void PlayState::showPlayers(float deltaTime)
         if (outPortraits[order])
             outPortraits[order]->setVisible(!player.isActive());
         const auto controller = player.getComponent<PlayerController>();
-        if (dashFills[order] && controller)
+        // The gauge changes only while a dash recharges.
+        if (dashFills[order] && controller && controller->getDashCharge() != shownCharges[order])
         {
             const float charge = controller->getDashCharge();
+            shownCharges[order] = charge;
             dashFills[order]->setSize(sf::Vector2f(gaugeSize.x * charge, gaugeSize.y));
             dashFills[order]->getRenderer()->setBackgroundColor(charge >= 1.f ? gaugeReady : gaugeCharging);
         }
@@ -388,9 +389,8 @@ void PlayState::showPlayers(float deltaTime)
                  bursts.end());
 }
 
-void PlayState::finish()
+void PlayState::finish(const std::vector<std::shared_ptr<GameObject>>& players)
 {
-    const auto players = context.getObjects().getPlayers();
     float lastOut = -1.f;
     for (std::size_t order = 0; order < players.size() && order < 4; ++order)
         lastOut = std::max(lastOut, outAt[order]);
@@ -423,9 +423,7 @@ bool PlayState::isShownOut(std::size_t playerOrder) const
 
 float PlayState::getDashGauge(std::size_t playerOrder) const
 {
-    if (playerOrder >= dashFills.size() || !dashFills[playerOrder])
-        return 0.f;
-    return dashFills[playerOrder]->getSize().x / gaugeSize.x;
+    return playerOrder < shownCharges.size() ? std::max(shownCharges[playerOrder], 0.f) : 0.f;
 }
 
 std::shared_ptr<gui::Label> PlayState::getScoreLabel(std::size_t playerOrder) const

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class GameObject;
+
 namespace gui
 {
 class Label;
@@ -70,9 +72,9 @@ private:
     void advanceCountdown(float deltaTime);
     void start();
     void showEvents();
-    void showPlayers(float deltaTime);
-    void recordKnockOuts();
-    void finish();
+    void showPlayers(const std::vector<std::shared_ptr<GameObject>>& players, float deltaTime);
+    void recordKnockOuts(const std::vector<std::shared_ptr<GameObject>>& players);
+    void finish(const std::vector<std::shared_ptr<GameObject>>& players);
     void playSound(const char* name) const;
 
     // True when, at the last check, there were players and none was active; kept across
@@ -99,5 +101,7 @@ private:
     // The match's clock from GO, and when each player (by order) went out; negative while in.
     float matchTime = 0.f;
     std::array<float, 4> outAt{};
+    // What each dash gauge shows, so that it is redrawn only while a dash recharges.
+    std::array<float, 4> shownCharges{};
     MatchResult result;
 };
