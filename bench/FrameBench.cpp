@@ -18,6 +18,7 @@
 #include "rendering/RenderManager.hpp"
 #include "states/GameState.hpp"
 #include "states/GameStateManager.hpp"
+#include "states/PlayState.hpp"
 #include "support/ScriptedInputDevice.hpp"
 
 #include <SFML/Window/Event.hpp>
@@ -143,6 +144,8 @@ public:
         auto& states = GameStateManager::getInstance();
         states.changeState("MainMenuState");
         states.changeState("PlayState");
+        // Past the countdown, so that the measured frames are frames of a running match.
+        states.currentState->update(3.f * PlayState::countdownStep);
         // The spawners would change the number of live bullets and aim at the players.
         for (const auto& object : GameObjectManager::getInstance().getGameObjects())
             if (object->hasType(Spawner))

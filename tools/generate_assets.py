@@ -14,7 +14,7 @@ import os
 import sys
 import tempfile
 
-from assets import arena, characters, icons, music, screens, tiles, widgets
+from assets import arena, characters, effects, icons, music, screens, tiles, widgets
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets")
 
@@ -24,17 +24,19 @@ EXPECTED_FILES = [
     "Screens/Mainscreen.png", "Screens/Gameover.png", "Screens/Credits.png", "Screens/Options.png",
 ] + ["Buttons/%s%s.png" % (name, hover) for name, _ in widgets.BUTTONS for hover in ("", "Hover")] + [
     "Labels/Fullscreen.png", "Labels/FullscreenHover.png", "Labels/Volume.png", "Labels/VolumeHover.png",
+    "Labels/Players.png", "Labels/PlayersHover.png",
     "Labels/Controller.png", "Labels/ControllerHover.png",
     "Other/Checkbox_unchecked.png", "Other/Checkbox_checked.png", "Other/SliderTrack.png",
     "Other/SliderThumb.png", "Other/Key_empty.png", "Other/Gamepad_button.png", "Other/Gamepad_stick.png",
-] + ["Audio/kemu0%d.wav" % i for i in range(5)] + [
-    "Player/%s%s.png" % (colour, kind) for colour in characters.PLAYERS for kind in ("", "-portrait")
+] + ["Audio/kemu0%d.wav" % i for i in range(5)] + ["Audio/Effects/" + name for name, _ in effects.EFFECTS] + [
+    "Player/%s%s.png" % (colour, kind) for colour in characters.PLAYERS for kind in ("", "-portrait", "-portrait-out")
 ] + ["Tiles/tileset.png", "Maps/topdowntest01.tmx"] + ["Icons/torvane-%d.png" % size for size in icons.SIZES]
 
 PARTS = {
     "images": lambda out: (widgets.generate(out), characters.generate(out), tiles.generate(out),
                            screens.generate(out), icons.generate(out)),
     "music": music.generate,
+    "effects": effects.generate,
     "map": arena.generate,
 }
 

@@ -86,7 +86,12 @@ bool Game::init()
     inputManager = &InputManager::getInstance();
     if (!inputManager->init())
         return false;
-    inputManager->setCloseWindow([this] { window.close(); });
+    // Escape quits, except while a key cap of the options screen waits for a key: there it cancels.
+    inputManager->setCloseWindow([this] {
+        const auto gui = guiManager->getGui();
+        if (!gui || !gui->holdsEscape())
+            window.close();
+    });
     inputManager->setTogglePause([] { PauseState::togglePause(GameStateManager::getInstance()); });
 
     physicsManager = &PhysicsManager::getInstance();
@@ -95,8 +100,8 @@ bool Game::init()
 
     assetManager = &AssetManager::getInstance();
     launch.applyAssets(*assetManager);
-    // Players move only in a match; the state machine is asked when they do, long after this.
-    const auto matchRunning = [] { return GameStateManager::getInstance().getCurrentStateName() == "PlayState"; };
+    // Players move only while a match runs; the state machine is asked when they do, long after this.
+    const auto matchRunning = [] { return GameStateManager::getInstance().isMatchRunning(); };
     const GameObjectFactory factory(gameObjectManager, physicsManager, renderManager, updateManager, matchRunning);
     ArenaBuilder builder(factory, {settingsManager->playerCount, settingsManager->getVolume()});
     assetManager->setWorldBuilder(&builder);

@@ -1,8 +1,10 @@
 #include "gameplay/ContactRules.hpp"
 
+#include "gameplay/MatchEvents.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"
+#include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 
 namespace
@@ -13,6 +15,20 @@ void stop(RigidBodyComponent& body)
 {
     body.acceleration = {0.f, 0.f};
     body.velocity = {0.f, 0.f};
+}
+
+// Out of the match, recorded once where the character's centre was: a contact may be reported
+// from both of its bodies.
+void knockOut(GameObject& player)
+{
+    if (!player.isActive())
+        return;
+    player.setActive(false);
+    const auto controller = player.getComponent<PlayerController>();
+    const auto circle = player.getComponent<CircleCollisionComponent>();
+    const float radius = circle ? circle->getRadius() : 0.f;
+    MatchEvents::getInstance().record({MatchEvent::Kind::KnockOut, controller ? controller->getPlayerIndex() : -1,
+                                       player.getPosition() + sf::Vector2f(radius, radius)});
 }
 } // namespace
 
@@ -30,12 +46,12 @@ void ContactRules::react(RigidBodyComponent& self, RigidBodyComponent& other) co
     const bool otherPlayer = otherOwner.getType() & Player;
     if (selfPlayer && (otherOwner.getType() & Bullet))
     {
-        selfOwner.setActive(false);
+        knockOut(selfOwner);
         return;
     }
     if ((selfOwner.getType() & Bullet) && otherPlayer)
     {
-        otherOwner.setActive(false);
+        knockOut(otherOwner);
         return;
     }
     if (!selfPlayer || !otherPlayer)

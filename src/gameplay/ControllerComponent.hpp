@@ -6,7 +6,12 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <functional>
+
 class RigidBodyComponent;
+
+// Whether a match is under way now (not counting down, paused or over); an empty one means always.
+using MatchRunning = std::function<bool()>;
 
 class ControllerComponent : public Component
 {

@@ -89,7 +89,8 @@ void GameObjectFactory::createBullet(sf::Vector2f size, sf::Vector2f areaSize, s
 void GameObjectFactory::createSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle)
 {
     auto spawner = std::make_shared<GameObject>("Spawner", Spawner | Level, position);
-    spawner->addComponent(std::make_shared<SpawnerController>(spawner, facing, 0.f, fullAngle, gameObjectManager));
+    spawner->addComponent(
+        std::make_shared<SpawnerController>(spawner, facing, 0.f, fullAngle, gameObjectManager, nullptr, matchRunning));
     spawner->setPosition(position);
     gameObjectManager->addGameObject(spawner);
     updateManager->addGameObject(spawner);

@@ -28,7 +28,7 @@ struct TilePlacement;
 class GameObjectFactory
 {
 public:
-    // matchRunning is handed to every player: whether a match runs, empty for always.
+    // matchRunning is handed to every player and spawner: whether a match runs, empty for always.
     GameObjectFactory(GameObjectRegistry* gameObjectManager, PhysicsWorld* physicsManager, DrawList* renderManager,
                       UpdateManager* updateManager, std::function<bool()> matchRunning = {});
 

@@ -2,11 +2,13 @@
 
 #include "base/Debug.hpp"
 #include "base/Vector.hpp"
+#include "gameplay/MatchEvents.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "settings/SettingsManager.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -64,7 +66,15 @@ bool PlayerController::init()
 void PlayerController::reset()
 {
     setDirection({0.f, 0.f});
+    // Every player starts a match with its dash ready, whenever it last dashed.
+    dashTimer = dashCooldown;
+    dashing = false;
     init();
+}
+
+float PlayerController::getDashCharge() const
+{
+    return dashCooldown > 0.f ? std::min(dashTimer / dashCooldown, 1.f) : 1.f;
 }
 
 void PlayerController::bindGamepad()
@@ -197,6 +207,7 @@ void PlayerController::dash()
     dashing = true;
     push(direction * dashImpulse);
     dashTimer = 0.f;
+    MatchEvents::getInstance().record({MatchEvent::Kind::Dash, playerIndex, owner->getPosition()});
 }
 
 void PlayerController::push(sf::Vector2f impulse)

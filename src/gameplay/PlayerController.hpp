@@ -15,9 +15,6 @@
 
 class InputDispatcher;
 
-// Whether a match is running now; an empty one means always.
-using MatchRunning = std::function<bool()>;
-
 class PlayerController : public ControllerComponent, public InputReceiver
 {
 public:
@@ -41,6 +38,8 @@ public:
 
     std::int32_t getPlayerIndex() const override { return playerIndex; }
     bool isDashing() const { return dashing; }
+    // How far the dash has recharged, 0 just after one to 1 when the next is ready.
+    float getDashCharge() const;
     // Lets tests stage a dash without the input chain.
     void setDashing(bool value) { dashing = value; }
 

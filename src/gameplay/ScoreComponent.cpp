@@ -4,6 +4,14 @@ ScoreComponent::ScoreComponent(std::shared_ptr<GameObject> owner) : Component(st
 
 ScoreComponent::~ScoreComponent() = default;
 
+void ScoreComponent::reset()
+{
+    score = 0;
+    aliveTime = 0.f;
+    tickTimer = 0.f;
+    tickInterval = 1.f;
+}
+
 bool ScoreComponent::shortensInterval(float aliveTime, float tickInterval, std::int32_t speedUpEvery)
 {
     const auto second = static_cast<std::int32_t>(aliveTime);

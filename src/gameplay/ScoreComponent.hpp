@@ -1,6 +1,6 @@
 // A player's survival score: one point per tick while the player is alive (its object active,
-// so updated), the ticks growing shorter the longer the player has lived. Only the score is
-// reset between matches; the time alive and the tick length carry on for the whole run.
+// so updated), the ticks growing shorter the longer the player has lived. Each match starts
+// from nothing: carried-over time alive would let earlier survivors score faster than the rest.
 #pragma once
 
 #include "objects/Component.hpp"
@@ -14,8 +14,8 @@ public:
     ~ScoreComponent() override;
 
     void update(float deltaTime) override;
-    // A new match starts from no points.
-    void reset() override { score = 0; }
+    // A new match starts from no points, no time alive and the first tick length.
+    void reset() override;
 
     std::int32_t getScore() const { return score; }
     void setScore(std::int32_t value) { score = value; }

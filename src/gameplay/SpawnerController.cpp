@@ -1,6 +1,7 @@
 #include "gameplay/SpawnerController.hpp"
 
 #include "base/Vector.hpp"
+#include "gameplay/MatchEvents.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -31,11 +32,12 @@ void place(GameObject& bullet, sf::Vector2f position)
 } // namespace
 
 SpawnerController::SpawnerController(std::shared_ptr<GameObject> owner, sf::Vector2f direction, float speed,
-                                     float fullAngle, GameObjectRegistry* gameObjectManager, RandomSource random)
+                                     float fullAngle, GameObjectRegistry* gameObjectManager, RandomSource random,
+                                     MatchRunning matchRunning)
     : ControllerComponent(std::move(owner), normalize(direction), speed),
       gameObjectManager(gameObjectManager ? gameObjectManager : &GameObjectManager::getInstance()),
-      random(random ? std::move(random) : RandomSource([] { return std::rand(); })), fullAngle(fullAngle),
-      halfAngle(fullAngle * 0.5f)
+      random(random ? std::move(random) : RandomSource([] { return std::rand(); })),
+      matchRunning(std::move(matchRunning)), fullAngle(fullAngle), halfAngle(fullAngle * 0.5f)
 {
     const int steps = static_cast<int>(fireInterval) * 100;
     fireTimer = static_cast<float>(this->random() % steps) / 100.f;
@@ -45,6 +47,8 @@ SpawnerController::~SpawnerController() = default;
 
 void SpawnerController::update(float deltaTime)
 {
+    if (matchRunning && !matchRunning())
+        return;
     patternTimer += deltaTime;
     if (patternTimer >= patternDuration)
     {
@@ -110,4 +114,5 @@ void SpawnerController::fireVolley()
             projectile->fire(volley.directions[i].x, volley.directions[i].y);
         bullet.setActive(true);
     }
+    MatchEvents::getInstance().record({MatchEvent::Kind::Volley, -1, origin});
 }

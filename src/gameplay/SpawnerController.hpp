@@ -20,11 +20,13 @@ public:
     // The facing direction is normalised; fireTimer starts at a random 0.00 to 9.99 s so that
     // spawners built together fire out of step.
     SpawnerController(std::shared_ptr<GameObject> owner, sf::Vector2f direction, float speed, float fullAngle,
-                      GameObjectRegistry* gameObjectManager = nullptr, RandomSource random = nullptr);
+                      GameObjectRegistry* gameObjectManager = nullptr, RandomSource random = nullptr,
+                      MatchRunning matchRunning = {});
     ~SpawnerController() override;
 
     // At most one pattern change and one volley per call, however long the frame: a longer
     // frame leaves the excess in the timers and the missed volleys follow one per frame.
+    // Nothing happens while no match runs (the countdown before one): the timers wait too.
     void update(float deltaTime) override;
 
     Pattern getPattern() const { return pattern; }
@@ -45,6 +47,7 @@ private:
 
     GameObjectRegistry* gameObjectManager;
     RandomSource random;
+    MatchRunning matchRunning;
     float fireInterval = defaultFireInterval;
     float fireTimer = 0.f;
     float patternDuration = defaultPatternDuration;

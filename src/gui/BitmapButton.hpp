@@ -19,6 +19,9 @@ public:
     ButtonRenderer* getRenderer();
     ButtonRenderer* getSharedRenderer() const;
 
+    bool canFocus() const override { return true; }
+    void activate() override { onPress.emit(); }
+
     Signal<> onPress;
 
 protected:

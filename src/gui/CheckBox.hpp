@@ -21,6 +21,9 @@ public:
     CheckBoxRenderer* getRenderer();
     CheckBoxRenderer* getSharedRenderer() const;
 
+    bool canFocus() const override { return true; }
+    void activate() override { setChecked(!checked); }
+
     Signal<bool> onChange;
 
 protected:

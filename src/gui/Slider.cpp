@@ -3,6 +3,8 @@
 #include "gui/Drawing.hpp"
 #include "gui/Renderers.hpp"
 
+#include <SFML/Window/Keyboard.hpp>
+
 #include <algorithm>
 #include <cmath>
 
@@ -126,6 +128,8 @@ void Slider::leftMouseNoLongerDown()
     dragging = false;
 }
 
+float Slider::notch() const { return step > 0.f ? step : (maximum - minimum) / 100.f; }
+
 void Slider::mouseWheelScrolled(float delta, sf::Vector2f)
 {
     if (!changeValueOnScroll)
@@ -134,7 +138,18 @@ void Slider::mouseWheelScrolled(float delta, sf::Vector2f)
     const float notches = std::trunc(wheelRemainder);
     wheelRemainder -= notches;
     if (notches != 0.f)
-        setValue(value + notches * (step > 0.f ? step : (maximum - minimum) / 100.f));
+        setValue(value + notches * notch());
+}
+
+bool Slider::keyPressed(std::int32_t key)
+{
+    if (key == sf::Keyboard::Left)
+        setValue(value - notch());
+    else if (key == sf::Keyboard::Right)
+        setValue(value + notch());
+    else
+        return false;
+    return true;
 }
 
 void Slider::resetMouseState()

@@ -35,6 +35,9 @@ public:
     SliderRenderer* getSharedRenderer() const;
 
     bool isMouseOnWidget(sf::Vector2f position) const override;
+    bool canFocus() const override { return true; }
+    // Left and right move the value one step (a hundredth of the range without a step).
+    bool keyPressed(std::int32_t key) override;
 
     Signal<float> onValueChange;
 
@@ -52,6 +55,8 @@ private:
     // In the slider's own coordinates.
     sf::FloatRect getThumbRect() const;
     float valueAt(float x) const;
+    // What one wheel notch or arrow press moves.
+    float notch() const;
     void dragTo(sf::Vector2f position);
 
     float minimum;

@@ -58,6 +58,8 @@ void Widget::setRenderer(std::shared_ptr<RendererData> data)
     rendererShared = true;
 }
 
+bool Widget::keyPressed(std::int32_t) { return false; }
+
 bool Widget::isMouseOnWidget(sf::Vector2f point) const { return visible && getBounds().contains(point); }
 
 WidgetRenderer* Widget::ownRenderer()

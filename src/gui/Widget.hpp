@@ -8,6 +8,7 @@
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/RenderStates.hpp>
 
+#include <cstdint>
 #include <memory>
 
 namespace sf
@@ -65,6 +66,15 @@ public:
 
     // Whether a point in the parent's coordinates lies on this widget.
     virtual bool isMouseOnWidget(sf::Vector2f position) const;
+
+    // Keyboard and gamepad use: whether the arrows can move the focus here, what Enter does
+    // here, and a key pressed while this widget has the focus (true when the widget used it:
+    // a slider takes left and right). Key codes are SFML's sf::Keyboard::Key values.
+    virtual bool canFocus() const { return false; }
+    virtual void activate() {}
+    virtual bool keyPressed(std::int32_t key);
+    // A widget that takes every key press, whatever has the focus (a key cap waiting for a key).
+    virtual bool capturesKeys() const { return false; }
 
 protected:
     explicit Widget(std::unique_ptr<WidgetRenderer> renderer);

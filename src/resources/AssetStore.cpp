@@ -6,6 +6,7 @@
 #include "base/ImageFile.hpp"
 #include "gui/Texture.hpp"
 #include "resources/FileStream.hpp"
+#include "resources/SoundEffects.hpp"
 #include "resources/WorldBuilder.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -44,12 +45,16 @@ constexpr AssetFile guiImages[] = {
     {"backTextureHover", "Buttons/BackButtonHover.png"},
     {"retryTexture", "Buttons/RetryButton.png"},
     {"retryTextureHover", "Buttons/RetryButtonHover.png"},
+    {"menuTexture", "Buttons/MenuButton.png"},
+    {"menuTextureHover", "Buttons/MenuButtonHover.png"},
     {"fullscreenLabel", "Labels/Fullscreen.png"},
     {"fullscreenHoverLabel", "Labels/FullscreenHover.png"},
     {"checkbox_unchecked", "Other/Checkbox_unchecked.png"},
     {"checkbox_checked", "Other/Checkbox_checked.png"},
     {"volumeLabel", "Labels/Volume.png"},
     {"volumeHoverLabel", "Labels/VolumeHover.png"},
+    {"playersLabel", "Labels/Players.png"},
+    {"playersHoverLabel", "Labels/PlayersHover.png"},
     {"sliderTrack", "Other/SliderTrack.png"},
     {"sliderThumb", "Other/SliderThumb.png"},
     {"controllerLabel", "Labels/Controller.png"},
@@ -62,6 +67,13 @@ constexpr AssetFile guiImages[] = {
 constexpr AssetFile musicTracks[] = {
     {"Track00", "Audio/kemu00.wav"}, {"Track01", "Audio/kemu01.wav"}, {"Track02", "Audio/kemu02.wav"},
     {"Track03", "Audio/kemu03.wav"}, {"Track04", "Audio/kemu04.wav"},
+};
+
+// Played by name by the screens; "Countdown" is each of 3, 2 and 1, "Go" the start.
+constexpr AssetFile soundEffectFiles[] = {
+    {"Dash", "Audio/Effects/dash.wav"},     {"Knockout", "Audio/Effects/knockout.wav"},
+    {"Volley", "Audio/Effects/volley.wav"}, {"Countdown", "Audio/Effects/countdown.wav"},
+    {"Go", "Audio/Effects/go.wav"},         {"MatchEnd", "Audio/Effects/matchend.wav"},
 };
 
 // The jukebox's order: index 0 is the last track of the table.
@@ -97,7 +109,8 @@ bool AssetStore::loadTexture(sf::Texture& texture, const std::string& path)
 }
 
 AssetStore::AssetStore(std::string root, WorldBuilder* builder)
-    : builder(builder), assetRoot(std::move(root)), mapFolder(assetRoot + "Maps/"), arenaMap(shippedArenaMap)
+    : builder(builder), assetRoot(std::move(root)), mapFolder(assetRoot + "Maps/"), arenaMap(shippedArenaMap),
+      soundEffects(std::make_unique<SoundEffects>())
 {
 }
 
@@ -115,6 +128,7 @@ bool AssetStore::loadAssets()
     loadScreens();
     loadGuiTextures();
     loadMusic();
+    loadSoundEffects();
     buildJukebox();
     return loadMap(mapFolder + arenaMap);
 }
@@ -217,6 +231,12 @@ void AssetStore::loadMusic()
             entry = std::make_shared<sf::Music>();
         }
     }
+}
+
+void AssetStore::loadSoundEffects()
+{
+    for (const auto& effect : soundEffectFiles)
+        soundEffects->load(effect.key, assetRoot + effect.file);
 }
 
 void AssetStore::buildJukebox()

@@ -25,6 +25,7 @@ namespace gui
 class Texture;
 }
 
+class SoundEffects;
 class WorldBuilder;
 struct TmxTileset;
 
@@ -69,12 +70,15 @@ public:
     const Registry<sf::Sprite>& getSprites() const { return sprites; }
     const Registry<gui::Texture>& getGuiTextures() const { return guiTextures; }
     const Registry<sf::Music>& getMusic() const { return music; }
+    // Empty until loadAssets: effects that did not load stay silent.
+    SoundEffects& getSoundEffects() const { return *soundEffects; }
 
 private:
     void loadBulletPool();
     void loadScreens();
     void loadGuiTextures();
     void loadMusic();
+    void loadSoundEffects();
     void buildJukebox();
 
     // Decodes an image file into texture when it is a regular file within the image limits;
@@ -94,6 +98,7 @@ private:
     Registry<gui::Texture> guiTextures;
     Registry<sf::Sprite> sprites;
     Registry<sf::Music> music;
+    std::unique_ptr<SoundEffects> soundEffects;
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
     // Every image loadImage decoded, by the path it came from.
     Registry<sf::Texture> imagesByPath;

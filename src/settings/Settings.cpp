@@ -180,7 +180,20 @@ bool Settings::save()
     settingsFile.setInt("volume", static_cast<std::uint32_t>(volume));
     settingsFile.setString("scaling", scalingName(scaling));
     for (std::size_t player = 0; player < maxPlayers; ++player)
-        settingsFile.setBool(playerName(player) + ".useController", useController.at(player));
+    {
+        const auto name = playerName(player);
+        settingsFile.setBool(name + ".useController", useController.at(player));
+        // A binding changed on the options screen; one the file already names keeps its line.
+        for (const auto* action : actions)
+        {
+            const std::int32_t code = bindings.at(name).at(action);
+            const auto key = name + "." + action;
+            const auto entry = settingsFile.getEntries().find(key);
+            const bool unchanged = entry != settingsFile.getEntries().end() && stringToKey(entry->second) == code;
+            if (code != noKey && !unchanged)
+                settingsFile.setString(key, keyName(code));
+        }
+    }
     if (!settingsFile.isDirty())
         return true;
     settingsFile.setDirty(false);
@@ -198,3 +211,22 @@ std::int32_t& Settings::getBinding(const std::string& playerName, const std::str
 }
 
 bool& Settings::getUseController(std::size_t playerIndex) { return useController.at(playerIndex); }
+
+std::optional<Settings::Binding> Settings::bindKey(const std::string& playerName, const std::string& action,
+                                                   std::int32_t key)
+{
+    std::int32_t& target = getBinding(playerName, action);
+    const std::int32_t previous = target;
+    if (previous == key)
+        return std::nullopt;
+    std::optional<Binding> swapped;
+    for (auto& [player, actionsOfPlayer] : bindings)
+        for (auto& [otherAction, code] : actionsOfPlayer)
+            if (code == key && !swapped)
+            {
+                code = previous;
+                swapped = Binding{player, otherAction};
+            }
+    target = key;
+    return swapped;
+}

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -32,12 +33,22 @@ public:
     // count outside 1 to 4 keeps the field's value, a volume above 100 becomes 100 and an unknown
     // scaling keeps the field's, each with an error line.
     bool load();
-    // Stores every value but the bindings into the file's entries and rewrites the file.
+    // Stores every value into the file's entries and rewrites the file; a binding the file
+    // already names as it is keeps its line.
     bool save();
 
     // Strict: a player name other than "player1" to "player4" or an unknown action throws
     // std::out_of_range, as a misspelt name in code should.
     std::int32_t& getBinding(const std::string& playerName, const std::string& action);
+    // A player's action and the key it is bound to.
+    struct Binding
+    {
+        std::string playerName;
+        std::string action;
+    };
+    // Binds the key to the player's action. When another action (of any player) had that key,
+    // it gets the key this action had, and is returned; no key is ever bound twice.
+    std::optional<Binding> bindKey(const std::string& playerName, const std::string& action, std::int32_t key);
     bool& getFullscreen() { return fullscreen; }
     std::int32_t& getVolume() { return volume; }
     // A deque, because vector<bool> hands out proxies where callers need plain bool references.

@@ -7,10 +7,9 @@ bool CreditsState::init(StateHost* game)
 {
     if (!GameState::init(game))
         return false;
-    const auto gui = takeClearedGui<CreditsState>(context);
+    const auto gui = openScreen<CreditsState>(context, {"Credits"});
     if (!gui)
         return false;
-    showObject<CreditsState>(context, "Credits");
     gui->add(createBackButton(context), "");
     return true;
 }

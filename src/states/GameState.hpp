@@ -13,6 +13,8 @@ public:
     virtual ~GameState();
     virtual bool init(StateHost* game);
     virtual void update(float deltaTime);
+    // Whether the match is under way in this state: players move and dash only then.
+    virtual bool runsMatch() const { return false; }
 
     const StateContext& getContext() const { return context; }
 

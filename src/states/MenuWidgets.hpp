@@ -10,6 +10,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -64,4 +65,16 @@ std::shared_ptr<GameObject> showObject(const StateContext& context, const std::s
     }
     object->setActive(true);
     return object;
+}
+
+// A menu screen's start: the GUI cleared and the screen's objects shown; empty, with one Error
+// line, without a GUI.
+template <class State>
+std::shared_ptr<gui::Gui> openScreen(const StateContext& context, std::initializer_list<const char*> shownObjects)
+{
+    auto gui = takeClearedGui<State>(context);
+    if (gui)
+        for (const char* name : shownObjects)
+            showObject<State>(context, name);
+    return gui;
 }

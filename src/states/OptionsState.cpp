@@ -1,9 +1,11 @@
 #include "states/OptionsState.hpp"
 
+#include "base/Debug.hpp"
 #include "base/KeyNames.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/CheckBox.hpp"
 #include "gui/Group.hpp"
+#include "gui/KeyCap.hpp"
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
 #include "gui/Renderers.hpp"
@@ -34,16 +36,22 @@ const sf::Vector2f blockSize = sectionSize / 4.f;
 
 const sf::Vector2f fullscreenRowPosition(200.f, 300.f);
 const sf::Vector2f volumeRowPosition(200.f, 400.f);
+const sf::Vector2f playersRowPosition(200.f, 500.f);
 const sf::Vector2f sectionPosition(800.f, 200.f);
 
 // Both row controls sit at the row's right end, a quarter of a check box above its bottom.
 const float rowControlTop = rowSize.y - 1.25f * checkBoxSize.y;
 const sf::Vector2f fullscreenBoxPosition(rowSize.x - checkBoxSize.x, rowControlTop);
 const sf::Vector2f sliderPosition(rowSize.x - sliderSize.x - 85.f, rowControlTop);
-const sf::Vector2f volumeNumberPosition(rowSize.x - 5.f, 0.f);
-constexpr unsigned volumeTextSize = 35;
+// The number sits inside the row's light bar, right of the slider, in dark ink: about 15:1.
+const sf::Vector2f rowNumberSize(70.f, rowSize.y);
+const sf::Vector2f rowNumberPosition(rowSize.x - rowNumberSize.x - 10.f, 0.f);
+const sf::Color rowNumberColor(19, 26, 46);
+constexpr unsigned volumeTextSize = 32;
 constexpr float volumeMinimum = 0.f;
 constexpr float volumeMaximum = 100.f;
+constexpr float fewestPlayers = 1.f;
+constexpr float mostPlayers = static_cast<float>(Settings::maxPlayers);
 
 const sf::Vector2f controllerBoxPosition(5.f, 13.f);
 const sf::Vector2f controllerLabelPosition(checkBoxSize.x + 10.f, 5.f);
@@ -55,18 +63,15 @@ const float h = keySize.y;
 const float H = controllerLabelSize.y;
 const float keyRow = H + h + 15.f;
 
-struct KeyCap
+struct KeyCapPlace
 {
     const char* action;
     sf::Vector2f position;
 };
-const KeyCap keyCaps[] = {
+const KeyCapPlace keyCapPlaces[] = {
     {"up", {w + 15.f, H + 10.f}},        {"left", {10.f, keyRow}},           {"down", {w + 15.f, keyRow}},
     {"right", {2.f * w + 20.f, keyRow}}, {"dash", {5.f * w + 20.f, keyRow}},
 };
-constexpr unsigned shortKeyTextSize = 20;
-constexpr unsigned longKeyTextSize = 10;
-const gui::Outline longKeyPadding(0.f, 5.f, 0.f, 0.f);
 
 const sf::Vector2f stickPosition(20.f, keyRow);
 const sf::Vector2f stickCaptionSize = 2.f * keySize;
@@ -120,11 +125,9 @@ bool OptionsState::init(StateHost* game)
 {
     if (!GameState::init(game))
         return false;
-    const auto gui = takeClearedGui<OptionsState>(context);
+    const auto gui = openScreen<OptionsState>(context, {"Jukebox", "Options"});
     if (!gui)
         return false;
-    showObject<OptionsState>(context, "Jukebox");
-    showObject<OptionsState>(context, "Options");
 
     const AssetStore& assets = context.getAssets();
     // One look for all five check boxes.
@@ -133,14 +136,18 @@ bool OptionsState::init(StateHost* game)
     look->setTextureChecked(*assets.getGuiTexture("checkbox_checked"));
     styleCheckBox(look);
 
+    keyCaps.clear();
     auto back = createBackButton(context);
     auto fullscreenRow = createFullscreenRow(game, look);
     auto volumeRow = createVolumeRow();
     auto section = createControllerSection(look);
+    auto playersRow = createPlayersRow();
     gui->add(back, "");
     gui->add(fullscreenRow, "");
     gui->add(volumeRow, "");
     gui->add(section, "");
+    gui->add(playersRow, "");
+    gui->setBackWidget(back);
     gamepadsLine.build(*gui);
     gamepadsLine.refresh(context.getInput());
     return true;
@@ -162,45 +169,64 @@ std::shared_ptr<gui::Group> OptionsState::createFullscreenRow(StateHost* game,
     return row;
 }
 
-std::shared_ptr<gui::Group> OptionsState::createVolumeRow() const
+std::shared_ptr<gui::Group> OptionsState::createSliderRow(const std::string& pictureKey, sf::Vector2f position,
+                                                          float minimum, float maximum, float value,
+                                                          std::function<void(float, gui::Label&)> onChange) const
 {
     auto row = gui::Group::create({"100%", "100%"});
     row->setSize(rowSize);
-    row->setPosition(volumeRowPosition);
-    Settings& settings = context.getSettings();
+    row->setPosition(position);
     const AssetStore& assets = context.getAssets();
 
     auto slider = gui::Slider::create(0.f, 10.f);
     slider->setPosition(sliderPosition);
     slider->setSize(sliderSize);
-    slider->setMinimum(volumeMinimum);
-    slider->setMaximum(volumeMaximum);
+    slider->setMinimum(minimum);
+    slider->setMaximum(maximum);
     slider->setChangeValueOnScroll(true);
     slider->setStep(1.f);
-    slider->setValue(static_cast<float>(settings.getVolume()));
+    slider->setValue(value);
 
     auto number = gui::Label::create("");
-    number->setPosition(volumeNumberPosition);
-    number->setText(std::to_string(settings.getVolume()));
+    number->setPosition(rowNumberPosition);
+    number->setSize(rowNumberSize);
+    number->setText(std::to_string(static_cast<std::int32_t>(value)));
     number->setTextSize(volumeTextSize);
+    number->getRenderer()->setTextColor(rowNumberColor);
+    number->getRenderer()->setTextStyle(sf::Text::Bold);
     number->setHorizontalAlignment(gui::Label::HorizontalAlignment::Right);
+    number->setVerticalAlignment(gui::Label::VerticalAlignment::Center);
 
     // Connected after the value is set, so building the screen triggers nothing.
-    const GameObjectRegistry& objects = context.getObjects();
-    slider->onValueChange(
-        [&settings, &objects, number](float value) { changeVolume(settings, objects, *number, value); });
+    slider->onValueChange([onChange = std::move(onChange), number](float changed) { onChange(changed, *number); });
     slider->getRenderer()->setTextureTrack(*assets.getGuiTexture("sliderTrack"));
     slider->getRenderer()->setTextureThumb(*assets.getGuiTexture("sliderThumb"));
     styleSlider(slider);
 
-    row->add(createPicture(assets, "volumeLabel"), "");
+    row->add(createPicture(assets, pictureKey), "");
     row->add(slider, "");
     row->add(number, "");
     return row;
 }
 
-std::shared_ptr<gui::Group>
-OptionsState::createControllerSection(const std::shared_ptr<gui::CheckBoxRenderer>& look) const
+std::shared_ptr<gui::Group> OptionsState::createVolumeRow() const
+{
+    Settings& settings = context.getSettings();
+    const GameObjectRegistry& objects = context.getObjects();
+    return createSliderRow(
+        "volumeLabel", volumeRowPosition, volumeMinimum, volumeMaximum, static_cast<float>(settings.getVolume()),
+        [&settings, &objects](float value, gui::Label& number) { changeVolume(settings, objects, number, value); });
+}
+
+std::shared_ptr<gui::Group> OptionsState::createPlayersRow() const
+{
+    Settings& settings = context.getSettings();
+    const float count = std::clamp(static_cast<float>(settings.playerCount), fewestPlayers, mostPlayers);
+    return createSliderRow("playersLabel", playersRowPosition, fewestPlayers, mostPlayers, count,
+                           [&settings](float value, gui::Label& number) { changePlayers(settings, number, value); });
+}
+
+std::shared_ptr<gui::Group> OptionsState::createControllerSection(const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
     auto section = gui::Group::create({"100%", "100%"});
     section->setSize(sectionSize);
@@ -217,7 +243,7 @@ OptionsState::createControllerSection(const std::shared_ptr<gui::CheckBoxRendere
 }
 
 std::shared_ptr<gui::Group> OptionsState::createPlayerBlock(std::size_t playerIndex,
-                                                            const std::shared_ptr<gui::CheckBoxRenderer>& look) const
+                                                            const std::shared_ptr<gui::CheckBoxRenderer>& look)
 {
     auto block = gui::Group::create({"100%", "100%"});
     block->setSize(blockSize);
@@ -245,24 +271,27 @@ std::shared_ptr<gui::Group> OptionsState::createPlayerBlock(std::size_t playerIn
     return block;
 }
 
-std::shared_ptr<gui::Group> OptionsState::createKeyboardPanel(std::size_t playerIndex) const
+std::shared_ptr<gui::Group> OptionsState::createKeyboardPanel(std::size_t playerIndex)
 {
     auto panel = gui::Group::create({"100%", "100%"});
     Settings& settings = context.getSettings();
     const AssetStore& assets = context.getAssets();
-    for (const KeyCap& cap : keyCaps)
+    for (const KeyCapPlace& place : keyCapPlaces)
     {
-        auto key = createPicture(assets, "emptyKey");
-        key->setPosition(cap.position);
-        key->setSize(keySize);
-        const std::string name = keyName(settings.getBinding(playerName(playerIndex), cap.action));
-        // Names longer than one letter ("LShift") get small type, moved down to sit in the cap.
-        const bool shortName = name.size() <= 1;
-        auto label = createCaption(name, shortName ? shortKeyTextSize : longKeyTextSize, cap.position, keySize);
-        if (!shortName)
-            label->getRenderer()->setPadding(longKeyPadding);
-        panel->add(key, "");
-        panel->add(label, "");
+        auto cap = gui::KeyCap::create();
+        cap->setTexture(*assets.getGuiTexture("emptyKey"));
+        cap->setPosition(place.position);
+        cap->setSize(keySize);
+        const std::string player = playerName(playerIndex);
+        cap->setKey(settings.getBinding(player, place.action));
+        const char* const action = place.action;
+        // The state outlives every screen it builds, so the caps may call back into it.
+        cap->onKeyChosen([this, &settings, player, action](std::int32_t key) {
+            rebind(settings, player, action, key);
+            showBindings();
+        });
+        keyCaps.push_back({player, action, cap});
+        panel->add(cap, "");
     }
     return panel;
 }
@@ -304,6 +333,31 @@ void OptionsState::changeVolume(Settings& settings, const GameObjectRegistry& ob
     if (audio)
         audio->setVolume(volume);
     number.setText(std::to_string(settings.getVolume()));
+}
+
+void OptionsState::changePlayers(Settings& settings, gui::Label& number, float value)
+{
+    settings.playerCount = static_cast<std::int32_t>(std::clamp(value, fewestPlayers, mostPlayers));
+    number.setText(std::to_string(settings.playerCount));
+}
+
+void OptionsState::rebind(Settings& settings, const std::string& playerName, const std::string& action,
+                          std::int32_t key)
+{
+    const auto swapped = settings.bindKey(playerName, action, key);
+    Debug::log<OptionsState>(playerName + "." + action + " = " + keyName(key), Info);
+    if (swapped)
+        Debug::log<OptionsState>(swapped->playerName + "." + swapped->action + " = " +
+                                     keyName(settings.getBinding(swapped->playerName, swapped->action)),
+                                 Info);
+}
+
+void OptionsState::showBindings()
+{
+    Settings& settings = context.getSettings();
+    for (const auto& place : keyCaps)
+        if (const auto cap = place.cap.lock())
+            cap->setKey(settings.getBinding(place.playerName, place.action));
 }
 
 void OptionsState::toggleController(Settings& settings, std::size_t playerIndex, gui::Widget& keyboardPanel,

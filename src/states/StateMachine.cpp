@@ -59,3 +59,5 @@ std::string StateMachine::getCurrentStateName() const
     });
     return found ? found : "";
 }
+
+bool StateMachine::isMatchRunning() const { return currentState && currentState->runsMatch(); }

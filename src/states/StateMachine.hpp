@@ -28,6 +28,8 @@ public:
     // state's own name changes nothing.
     void changeState(std::string name);
     std::string getCurrentStateName() const;
+    // Whether the current state runs a match now (not during a countdown, a pause or a menu).
+    bool isMatchRunning() const;
 
     std::shared_ptr<GameState> currentState;
     std::shared_ptr<CreditsState> creditsState;

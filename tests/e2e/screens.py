@@ -21,7 +21,7 @@ MENU_BUTTONS = {
 BACK_BUTTON = (50, 50) + BUTTON_SIZE
 FULLSCREEN_BOX = (668, 308, 32, 32)
 VOLUME_SLIDER = (415, 408, 200, 32)
-VOLUME_NUMBER = (695, 400, 120, 48)
+VOLUME_NUMBER = (620, 400, 70, 48)
 PLAYER_BLOCKS = [(800, 200, 500, 250), (1300, 200, 500, 250), (800, 450, 500, 250), (1300, 450, 500, 250)]
 
 
@@ -174,3 +174,106 @@ def spawner_on_every_player(tree):
                   '   <point/>\n'
                   '  </object>\n' % (100 + number, x + 32, y + 32))
     rewrite_map(tree, keep=lambda block: 'type="Spawner"' not in block, extra=extra)
+
+
+def spawner_on_player_one_at_the_left_wall(tree):
+    """An arena whose one spawner sits on player 1, moved against the left wall in player 2's
+    row: the spawner's first volley knocks player 1 out, and player 2, walking left until the
+    wall stops it, ends on the spawner and is knocked out by a later volley."""
+    spawns = player_spawns(tree)
+    row = spawns[1][1]
+    left_wall = 64
+
+    def keep(block):
+        return 'type="Spawner"' not in block
+
+    path = os.path.join(tree.assets, MAP_FILE)
+    with open(path) as handle:
+        text = handle.read()
+    text = text.replace('type="Player" x="%g" y="%g"' % spawns[0], 'type="Player" x="%d" y="%g"' % (left_wall, row), 1)
+    with open(path, "w") as handle:
+        handle.write(text)
+    extra = ('  <object id="100" name="Spawner" type="Spawner" x="%g" y="%g">\n'
+             '   <properties>\n'
+             '    <property name="FacingX" type="float" value="1"/>\n'
+             '    <property name="FacingY" type="float" value="0"/>\n'
+             '    <property name="Fullangle" type="float" value="360"/>\n'
+             '   </properties>\n'
+             '   <point/>\n'
+             '  </object>\n' % (left_wall + 32, row + 32))
+    rewrite_map(tree, keep=keep, extra=extra)
+    return (left_wall + 32, int(row) + 32)
+
+
+# --- the match's countdown and the results screen
+COUNTDOWN_AREA = (760, 340, 400, 400)
+COUNTDOWN_COLOUR = (255, 214, 90)
+TOP_LEFT_PORTRAIT = (0, 0, PORTRAIT_SIZE, PORTRAIT_SIZE)
+TOP_RIGHT_SCORE = (1620, PORTRAIT_SIZE, 300, 60)
+RESULTS_BUTTONS = {"retry": (736, 900) + BUTTON_SIZE, "menu": (990, 900) + BUTTON_SIZE}
+
+
+def near(colour, reference, tolerance=40):
+    return all(abs(a - b) <= tolerance for a, b in zip(colour[:3], reference))
+
+
+def shows_countdown(picture):
+    """The countdown's yellow digits are over the arena's middle (more of that yellow than the
+    results picture's amber line has)."""
+    return picture.fraction(*COUNTDOWN_AREA, lambda colour: near(colour, COUNTDOWN_COLOUR)) > 0.03
+
+
+def greyed(rectangle):
+    """A condition: most of the rectangle is grey (red, green and blue close together)."""
+    return lambda picture: picture.fraction(
+        *rectangle, lambda colour: max(colour[:3]) - min(colour[:3]) < 24) > 0.8
+
+
+def key_cap(player, action):
+    """The key cap of player 1 to 4's action ("up", "left", "down", "right", "dash")."""
+    x, y = PLAYER_BLOCKS[player - 1][:2]
+    offsets = {"up": (63, 58), "left": (10, 109), "down": (63, 109), "right": (116, 109), "dash": (260, 109)}
+    dx, dy = offsets[action]
+    return (x + dx, y + dy, 48, 46)
+
+
+def settings_value(tree, key):
+    """The value of `key` in the tree's settings file, or None."""
+    for line in tree.read_settings().splitlines():
+        name, _, value = line.partition("=")
+        if name.strip() == key:
+            return value.strip()
+    return None
+
+
+def around(rectangle, margin=8):
+    """The rectangle grown by `margin` on every side: where the focus ring is drawn."""
+    x, y, width, height = rectangle
+    return (x - margin, y - margin, width + 2 * margin, height + 2 * margin)
+
+
+def ringed(reference, rectangle):
+    """A condition: the focus ring appeared around the rectangle (its border changed)."""
+    return differs(reference, around(rectangle), share=0.02)
+
+
+SPARK_COLOUR = (255, 140, 60)
+
+
+def bursting(reference, centre):
+    """A condition: the knock-out burst's sparks are around `centre`, where the reference
+    picture had none of their colour (the walls' lamps are orange too)."""
+    x, y = centre
+    area = (max(0, x - 100), max(0, y - 100), 200, 200)
+
+    def sparks(picture):
+        return {position for position, colour in zip(_positions(area), picture.region(*area))
+                if near(colour, SPARK_COLOUR, 50)}
+
+    before = sparks(reference)
+    return lambda picture: len(sparks(picture) - before) > 0.002 * area[2] * area[3]
+
+
+def _positions(rectangle):
+    x, y, width, height = rectangle
+    return [(column, row) for row in range(y, y + height) for column in range(x, x + width)]

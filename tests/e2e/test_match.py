@@ -1,5 +1,6 @@
 """A match in the real game: Play starts it, held keys move player 1's character and its score
-counts up, and once every player has been hit the game is back in the main menu.
+counts up, and once every player has been hit the results come, from which Main menu returns
+to the menu.
 
 The arena is the shipped map, changed in the scratch tree only where a test needs a quiet or a
 quick match: without spawners nothing but the players changes the picture; with a spawner on
@@ -51,13 +52,16 @@ class Match(harness.GameTestCase):
         run.hold_key("Escape", until=run.has_exited, description="the game to exit")
         self.assertEqual(run.wait_exit(), 0, run.describe())
 
-    def test_once_every_player_is_hit_the_main_menu_returns(self):
+    def test_once_every_player_is_hit_the_results_lead_back_to_the_main_menu(self):
         tree = self.make_tree()
         screens.spawner_on_every_player(tree)
-        run, menu, _ = self.start_match(tree)
+        run, menu, arena = self.start_match(tree)
 
-        screens.wait_for_picture(run, screens.same_as(menu), "the main menu after every player was hit",
-                                 timeout=KNOCK_OUT_TIMEOUT)
+        screens.wait_for_picture(run, screens.differs(arena, screens.FULL_SCREEN, share=0.5),
+                                 "the results after every player was hit", timeout=KNOCK_OUT_TIMEOUT)
+        screens.click(run, screens.RESULTS_BUTTONS["menu"])
+        screens.rest_pointer(run)
+        screens.wait_for_picture(run, screens.same_as(menu), "the main menu")
         # The menu works as before: Quit ends the game.
         screens.click(run, screens.MENU_BUTTONS["quit"])
         self.assertEqual(run.wait_exit(), 0, run.describe())

@@ -220,5 +220,75 @@ class Jukebox(harness.GameTestCase):
         self.assertEqual(longest, expected[:len(longest)])
 
 
+# The effects' own pitches (tools/assets/effects.py): the countdown's beep, and the match end's
+# four falling notes 0.16 s apart.
+COUNTDOWN_HZ = 1568.0
+MATCH_END_NOTES = (1046.5, 784.0, 659.3)
+MATCH_END_STEP = 0.16
+EFFECT_ABOVE_MUSIC = 200.0   # an effect's pitch this much stronger than the capture's median
+ONSET_GAP_SECONDS = 0.3      # frames closer than this belong to one sound
+
+
+def tone_strength(capture, frequency):
+    """The Goertzel power of `frequency` in each FRAME_SECONDS frame of the capture, downmixed."""
+    channels, rate = capture.channels, capture.rate
+    frame = int(round(FRAME_SECONDS * rate))
+    mono = [math.fsum(capture.samples[index:index + channels]) / channels
+            for index in range(0, len(capture.samples) - channels + 1, channels)]
+    coefficient = 2.0 * math.cos(2.0 * math.pi * frequency / rate)
+    powers = []
+    for start in range(0, len(mono) - frame + 1, frame):
+        previous = before = 0.0
+        for value in mono[start:start + frame]:
+            previous, before = value + coefficient * previous - before, previous
+        powers.append(previous * previous + before * before - coefficient * previous * before)
+    return powers
+
+
+def onsets(powers, ratio=EFFECT_ABOVE_MUSIC):
+    """Seconds at which the power first rises above `ratio` times its median, one per sound."""
+    ordered = sorted(powers)
+    floor = max(ordered[len(ordered) // 2], 1e-12)
+    found = []
+    for index, power in enumerate(powers):
+        seconds = index * FRAME_SECONDS
+        if power > ratio * floor and (not found or seconds - found[-1][1] > ONSET_GAP_SECONDS):
+            found.append([seconds, seconds])
+        elif power > ratio * floor:
+            found[-1][1] = seconds
+    return [start for start, _ in found]
+
+
+class Effects(harness.GameTestCase):
+
+    def test_a_match_plays_its_countdown_and_end_above_the_music(self):
+        tree = self.make_tree()
+        screens.spawner_on_every_player(tree)
+        tree.write_settings(settings_with_volume(tree.shipped_settings(), 40))
+        run = self.start_game(tree=tree, audio="wave")
+        menu = screens.wait_for_main_menu(run)
+        arena = screens.open_from_menu(run, menu, "play")
+        screens.wait_for_picture(run, screens.differs(arena, screens.FULL_SCREEN, share=0.5),
+                                 "the results after every player was hit", timeout=90.0)
+        # The match's end sound lasts about a second: let the capture run on past it.
+        at_results = captured_seconds(run.wave_path)
+        harness.wait_until(lambda: captured_seconds(run.wave_path) > at_results + 2.0, 30.0,
+                           "two more seconds of sound")
+        run.hold_key("Escape", until=run.has_exited, description="the game to exit")
+        self.assertEqual(run.wait_exit(), 0, run.describe())
+        capture = run.wave()
+
+        beeps = onsets(tone_strength(capture, COUNTDOWN_HZ))
+        # 3, 2, 1 and GO (whose first tone is the same pitch), a second apart.
+        runs = [beeps[i:i + 4] for i in range(len(beeps) - 3)
+                if all(abs(beeps[i + k + 1] - beeps[i + k] - 1.0) < 0.25 for k in range(3))]
+        self.assertTrue(runs, "no four countdown beeps a second apart above the music: %s" % beeps)
+        go = runs[0][3]
+        notes = [onsets(tone_strength(capture, pitch)) for pitch in MATCH_END_NOTES]
+        ends = [first for first in notes[0] if first > go and all(
+            any(abs(later - first - step * MATCH_END_STEP) < 0.07 for later in notes[step]) for step in (1, 2))]
+        self.assertTrue(ends, "no match-end notes after GO at %.2f s: %s" % (go, notes))
+
+
 if __name__ == "__main__":
     harness.main()

@@ -1,5 +1,5 @@
-"""Long play: the real game driven round its screens again and again (a match, the options with
-a trip to full screen and back, the credits) for TORVANE_SOAK_SECONDS (default 120).
+"""Long play: the real game driven round its screens again and again (a match and its results,
+the options with a trip to full screen and back, the credits) for TORVANE_SOAK_SECONDS (default 120).
 
 After the first round, which brings every screen, texture and GL context into use, the game's
 resident memory must stay flat: no round may end more than RSS_GROWTH_KIB above the first one.
@@ -58,11 +58,15 @@ class Soak(harness.GameTestCase):
         self.assertEqual(tree.read_settings(), tree.shipped_settings())
 
     def play_match(self, run, menu):
-        screens.open_from_menu(run, menu, "play")
+        arena = screens.open_from_menu(run, menu, "play")
         # Player 1's deflect key: each frame it is held logs a line, without moving the player
         # away from the spawner that ends the match.
         run.tap("q")
-        screens.wait_for_picture(run, screens.same_as(menu), "the main menu after the match", timeout=MATCH_TIMEOUT)
+        screens.wait_for_picture(run, screens.differs(arena, screens.FULL_SCREEN, share=0.5),
+                                 "the results after the match", timeout=MATCH_TIMEOUT)
+        screens.click(run, screens.RESULTS_BUTTONS["menu"])
+        screens.rest_pointer(run)
+        screens.wait_for_picture(run, screens.same_as(menu), "the main menu after the results")
 
     def visit_options(self, run, menu):
         screens.open_from_menu(run, menu, "options")

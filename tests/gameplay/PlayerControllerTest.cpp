@@ -1,5 +1,7 @@
 #include "base/Vector.hpp"
 #include "gameplay/PlayerController.hpp"
+
+#include "gameplay/MatchEvents.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
@@ -189,9 +191,11 @@ TEST_F(PlayerControllerTest, DashNeedsADirectionThenWaitsOutItsCooldown)
         impulses.clear();
     };
 
+    MatchEvents::getInstance().clear();
     controller.onKeyPressed(dash);
     EXPECT_FALSE(controller.isDashing());
     EXPECT_EQ(impulses, noImpulse);
+    EXPECT_FLOAT_EQ(controller.getDashCharge(), 1.f);
 
     controller.setDirection({1.f, 0.f});
     controller.onKeyPressed(sf::Keyboard::D);
@@ -199,6 +203,11 @@ TEST_F(PlayerControllerTest, DashNeedsADirectionThenWaitsOutItsCooldown)
     controller.onKeyPressed(dash);
     EXPECT_TRUE(controller.isDashing());
     EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+    EXPECT_FLOAT_EQ(controller.getDashCharge(), 0.f);
+    const auto dashes = MatchEvents::getInstance().take();
+    ASSERT_EQ(dashes.size(), 1u);
+    EXPECT_EQ(dashes[0].kind, MatchEvent::Kind::Dash);
+    EXPECT_EQ(dashes[0].playerIndex, 0);
 
     advance(0.125f);
     EXPECT_TRUE(controller.isDashing());
@@ -206,6 +215,7 @@ TEST_F(PlayerControllerTest, DashNeedsADirectionThenWaitsOutItsCooldown)
     EXPECT_FALSE(controller.isDashing());
 
     advance(2.625f); // 2.875 s since the dash
+    EXPECT_NEAR(controller.getDashCharge(), 2.875f / 3.f, 1e-5f);
     controller.onKeyPressed(dash);
     EXPECT_FALSE(controller.isDashing());
     EXPECT_EQ(impulses, noImpulse);
@@ -213,6 +223,11 @@ TEST_F(PlayerControllerTest, DashNeedsADirectionThenWaitsOutItsCooldown)
     controller.onKeyPressed(dash);
     EXPECT_TRUE(controller.isDashing());
     EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+
+    // A new match gives every player a ready dash, however recently it dashed.
+    controller.reset();
+    EXPECT_FALSE(controller.isDashing());
+    EXPECT_FLOAT_EQ(controller.getDashCharge(), 1.f);
 }
 
 TEST_F(PlayerControllerTest, CharacterTurnsToFaceItsDirection)

@@ -98,12 +98,21 @@ TEST_F(Scores, InactivePlayerIsNotUpdatedAndItsScoreStandsStill)
     EXPECT_FLOAT_EQ(score->getTickTimer(), 0.5f);
 }
 
-TEST_F(Scores, ANewMatchResetsOnlyThePoints)
+TEST_F(Scores, ANewMatchStartsEveryTimerFromZero)
 {
-    run(16, 1.f);
-    ASSERT_FLOAT_EQ(score->getTickInterval(), 0.875f);
+    // A long survivor: shorter ticks and a part-way timer, all of which would carry over.
+    run(31, 1.f);
+    score->update(0.5f);
+    ASSERT_LT(score->getTickInterval(), 1.f);
+    ASSERT_GT(score->getTickTimer(), 0.f);
     player->reset();
     EXPECT_EQ(score->getScore(), 0);
-    EXPECT_FLOAT_EQ(score->getAliveTime(), 16.f);
-    EXPECT_FLOAT_EQ(score->getTickInterval(), 0.875f);
+    EXPECT_FLOAT_EQ(score->getAliveTime(), 0.f);
+    EXPECT_FLOAT_EQ(score->getTickTimer(), 0.f);
+    EXPECT_FLOAT_EQ(score->getTickInterval(), 1.f);
+    // The first point of the new match comes after a whole second, as for a newcomer.
+    run(3, 0.25f);
+    EXPECT_EQ(score->getScore(), 0);
+    score->update(0.25f);
+    EXPECT_EQ(score->getScore(), 1);
 }

@@ -1,5 +1,6 @@
 #include "gameplay/SpawnerController.hpp"
 
+#include "gameplay/MatchEvents.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/TestArena.hpp"
 #include "objects/ObjectType.hpp"
@@ -181,12 +182,23 @@ TEST(SpawnerVolleys, AimedBulletHitsAStandingPlayer)
     const auto player = arena.objects.getPlayers().front();
     player->setActive(true);
     auto spawner = makeSpawner(arena, {100.f, 900.f}, {1.f, 0.f}, {0, 3, 0});
+    MatchEvents::getInstance().clear();
 
     spawner->update(10.f);
     ASSERT_EQ(arena.activeBullets(), 1);
     for (int step = 0; step < 600 && player->isActive(); ++step)
         arena.physics.step(1.f / 60.f);
     EXPECT_FALSE(player->isActive());
+
+    // What the match screen hears of it: the volley from the spawner, then one knock-out where
+    // the player's centre was, however many contacts reported it.
+    const auto events = MatchEvents::getInstance().take();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, MatchEvent::Kind::Volley);
+    EXPECT_EQ(events[0].position, sf::Vector2f(100.f, 900.f));
+    EXPECT_EQ(events[1].kind, MatchEvent::Kind::KnockOut);
+    EXPECT_EQ(events[1].playerIndex, 0);
+    EXPECT_EQ(events[1].position, player->getPosition() + sf::Vector2f(32.f, 32.f));
 }
 
 TEST(SpawnerVolleys, AimingWithoutPlayersFiresNoVolley)

@@ -5,6 +5,7 @@
 #include "gui/Font.hpp"
 #include "gui/Group.hpp"
 #include "gui/Gui.hpp"
+#include "gui/KeyCap.hpp"
 #include "gui/Label.hpp"
 #include "gui/Picture.hpp"
 #include "gui/Renderers.hpp"
@@ -252,3 +253,68 @@ TEST_F(GuiDisplay, MouseAndPercentagesGoThroughTheTargetView)
     EXPECT_NE(render().getPixel(160, 120), sf::Color::Black);
 }
 } // namespace
+
+TEST_F(GuiDisplay, EveryKeyCaptionFitsItsCapAndIsCentred)
+{
+    auto cap = gui::KeyCap::create();
+    cap->setPosition(100, 100);
+    cap->setSize(48, 46);
+    gui.add(cap);
+    const sf::FloatRect face = gui::KeyCap::faceOf({48.f, 46.f});
+    const auto check = [&](const std::string& what) {
+        SCOPED_TRACE(what);
+        target.clear(sf::Color::White);
+        gui.draw();
+        target.display();
+        const sf::Image image = target.getTexture().copyToImage();
+        int left = 1000, top = 1000, right = -1, bottom = -1;
+        for (int y = 90; y < 160; ++y)
+            for (int x = 90; x < 160; ++x)
+                if (image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)).r < 128)
+                {
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, 0) << "nothing drawn";
+        EXPECT_GE(left, 100 + face.left);
+        EXPECT_GE(top, 100 + face.top);
+        EXPECT_LE(right, 100 + face.left + face.width);
+        EXPECT_LE(bottom, 100 + face.top + face.height);
+        const float middleX = (left + right + 1) / 2.f - 100.f;
+        const float middleY = (top + bottom + 1) / 2.f - 100.f;
+        EXPECT_NEAR(middleX, face.left + face.width / 2.f, 1.5f);
+        EXPECT_NEAR(middleY, face.top + face.height / 2.f, 1.5f);
+    };
+    for (std::int32_t key = 0; key < 101; ++key)
+    {
+        cap->setKey(key);
+        check(cap->getCaption().toAnsiString());
+    }
+    cap->startCapture();
+    check("waiting");
+}
+
+TEST_F(GuiDisplay, TheFocusedWidgetIsRingedAndNothingElse)
+{
+    auto first = gui::BitmapButton::create();
+    first->setPosition(20, 20);
+    first->setSize(60, 30);
+    auto second = gui::BitmapButton::create();
+    second->setPosition(20, 120);
+    second->setSize(60, 30);
+    for (const auto& button : {first, second})
+    {
+        button->getRenderer()->setBorderColor(sf::Color::Transparent);
+        button->getRenderer()->setBackgroundColor(sf::Color::Transparent);
+        gui.add(button);
+    }
+    EXPECT_EQ(litArea(render()), sf::IntRect()) << "no ring before the arrows are used";
+
+    gui.handleEvent(keyPress(sf::Keyboard::Down));
+    // Around the first button, a few pixels out.
+    EXPECT_EQ(litArea(render()), sf::IntRect(16, 16, 68, 38));
+    gui.handleEvent(keyPress(sf::Keyboard::Down));
+    EXPECT_EQ(litArea(render()), sf::IntRect(16, 116, 68, 38));
+}

@@ -44,4 +44,34 @@ inline sf::Event wheel(float delta, int x, int y)
     event.mouseWheelScroll.y = y;
     return event;
 }
+inline sf::Event key(sf::Event::EventType type, sf::Keyboard::Key code)
+{
+    sf::Event event{};
+    event.type = type;
+    event.key.code = code;
+    return event;
+}
+
+inline sf::Event keyPress(sf::Keyboard::Key code) { return key(sf::Event::KeyPressed, code); }
+
+inline sf::Event keyRelease(sf::Keyboard::Key code) { return key(sf::Event::KeyReleased, code); }
+
+inline sf::Event padButton(unsigned button, unsigned joystick = 0)
+{
+    sf::Event event{};
+    event.type = sf::Event::JoystickButtonPressed;
+    event.joystickButton.joystickId = joystick;
+    event.joystickButton.button = button;
+    return event;
+}
+
+inline sf::Event padAxis(sf::Joystick::Axis axis, float position, unsigned joystick = 0)
+{
+    sf::Event event{};
+    event.type = sf::Event::JoystickMoved;
+    event.joystickMove.joystickId = joystick;
+    event.joystickMove.axis = axis;
+    event.joystickMove.position = position;
+    return event;
+}
 } // namespace guitest

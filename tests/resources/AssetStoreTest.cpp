@@ -14,6 +14,7 @@
 #include "resources/AssetStore.hpp"
 #include "resources/AudioComponent.hpp"
 #include "resources/ScratchAssets.hpp"
+#include "resources/SoundEffects.hpp"
 #include "resources/TmxMap.hpp"
 #include "resources/WorldBuilder.hpp"
 #include "support/LogCapture.hpp"
@@ -36,6 +37,7 @@ const std::set<std::string> guiKeys = {
     "retryTexture",        "retryTextureHover",    "fullscreenLabel",  "fullscreenHoverLabel", "checkbox_unchecked",
     "checkbox_checked",    "volumeLabel",          "volumeHoverLabel", "sliderTrack",          "sliderThumb",
     "controllerLabel",     "controllerHoverLabel", "emptyKey",         "emptyButton",          "emptyStick",
+    "menuTexture",         "menuTextureHover",     "playersLabel",     "playersHoverLabel",
 };
 
 const char* const guiFiles[] = {
@@ -43,14 +45,18 @@ const char* const guiFiles[] = {
     "Buttons/OptionsButtonHover.png", "Buttons/CreditsButton.png",   "Buttons/CreditsButtonHover.png",
     "Buttons/QuitButton.png",         "Buttons/QuitButtonHover.png", "Buttons/BackButton.png",
     "Buttons/BackButtonHover.png",    "Buttons/RetryButton.png",     "Buttons/RetryButtonHover.png",
-    "Labels/Fullscreen.png",          "Labels/FullscreenHover.png",  "Other/Checkbox_unchecked.png",
-    "Other/Checkbox_checked.png",     "Labels/Volume.png",           "Labels/VolumeHover.png",
-    "Other/SliderTrack.png",          "Other/SliderThumb.png",       "Labels/Controller.png",
-    "Labels/ControllerHover.png",     "Other/Key_empty.png",         "Other/Gamepad_button.png",
-    "Other/Gamepad_stick.png",
+    "Buttons/MenuButton.png",         "Buttons/MenuButtonHover.png", "Labels/Players.png",
+    "Labels/PlayersHover.png",        "Labels/Fullscreen.png",       "Labels/FullscreenHover.png",
+    "Other/Checkbox_unchecked.png",   "Other/Checkbox_checked.png",  "Labels/Volume.png",
+    "Labels/VolumeHover.png",         "Other/SliderTrack.png",       "Other/SliderThumb.png",
+    "Labels/Controller.png",          "Labels/ControllerHover.png",  "Other/Key_empty.png",
+    "Other/Gamepad_button.png",       "Other/Gamepad_stick.png",
 };
 
 const std::set<std::string> trackKeys = {"Track00", "Track01", "Track02", "Track03", "Track04"};
+
+const char* const effectNames[] = {"Dash", "Knockout", "Volley", "Countdown", "Go", "MatchEnd"};
+const char* const effectFiles[] = {"dash", "knockout", "volley", "countdown", "go", "matchend"};
 
 // A complete asset folder of tiny generated files, and fresh managers to load it into.
 class AssetStoreDisplay : public ::testing::Test
@@ -66,6 +72,8 @@ protected:
             assets.writePng(file, 8, 4);
         for (int track = 0; track < 5; ++track)
             assets.writeWav("Audio/kemu0" + std::to_string(track) + ".wav", 0.25f);
+        for (const char* effect : effectFiles)
+            assets.writeWav(std::string("Audio/Effects/") + effect + ".wav", 0.05f);
         assets.writePng("Maps/floor.png", 64, 64);
         assets.writePng("Players/p1.png", 48, 48);
         assets.writeText("Maps/topdowntest01.tmx",
@@ -328,5 +336,23 @@ TEST_F(AssetStoreDisplay, AbsentGuiKeyGivesAnEmptyTextureAndOneError)
     ASSERT_TRUE(missing);
     EXPECT_FALSE(missing->isLoaded());
     EXPECT_EQ(errors(), (std::vector<std::string>{"[ERROR][AssetManager]No GUI texture with key: playTextur"}));
-    EXPECT_EQ(store.getGuiTextures().size(), 25u) << "the look-up adds nothing";
+    EXPECT_EQ(store.getGuiTextures().size(), guiKeys.size()) << "the look-up adds nothing";
+}
+
+TEST_F(AssetStoreDisplay, SoundEffectsLoadByNameAndAMissingOneIsLoggedAndSilent)
+{
+    assets.remove("Audio/Effects/volley.wav");
+    assets.writeText("Audio/Effects/go.wav", "not a sound");
+    ASSERT_TRUE(store.loadAssets());
+    EXPECT_EQ(errors(),
+              (std::vector<std::string>{
+                  "[ERROR][AssetManager]Couldn't load sound at: " + assets.root() + "Audio/Effects/volley.wav",
+                  "[ERROR][AssetManager]Couldn't load sound at: " + assets.root() + "Audio/Effects/go.wav"}));
+    SoundEffects& effects = store.getSoundEffects();
+    for (const char* name : effectNames)
+        EXPECT_EQ(effects.has(name), std::string(name) != "Volley" && std::string(name) != "Go") << name;
+    // Playing one that did not load, or more than there are voices, is harmless.
+    effects.play("Volley", 50.f);
+    for (std::size_t i = 0; i < SoundEffects::voiceCount + 2; ++i)
+        effects.play("Dash", 150.f);
 }

@@ -249,7 +249,7 @@ TEST(SettingsRecord, LookupsBeforeALoadAndStrictNames)
 
 using SettingsSave = SettingsLoad;
 
-TEST_F(SettingsSave, RewritesTheRecordValuesButNotTheBindings)
+TEST_F(SettingsSave, RewritesTheRecordValuesAndTheChangedBindingsOnly)
 {
     const std::string text = "# mine\nfps=30\n\nvolume = 5\nvolume = 6\nextra  =  kept as is \n"
                              "player2.useController = TRUE\n" +
@@ -263,10 +263,14 @@ TEST_F(SettingsSave, RewritesTheRecordValuesButNotTheBindings)
     ASSERT_TRUE(settings.save());
     EXPECT_FALSE(settings.getSettingsFile().isDirty());
 
-    // No width, height, fullscreen or players line was in the file, so none is added.
+    // No width, height, fullscreen or players line was in the file, so none is added; of the
+    // bindings only the changed one is rewritten.
     std::string expected = "# mine\nfps = 30\n\nvolume = 37\nvolume = 37\nextra = kept as is \n"
                            "player2.useController = TRUE\n" +
                            bindingLines();
+    const std::string before = "player1.up = W\n";
+    ASSERT_NE(expected.find(before), std::string::npos);
+    expected.replace(expected.find(before), before.size(), "player1.up = Z\n");
     EXPECT_EQ(readText(file()), expected);
 }
 
@@ -298,4 +302,44 @@ TEST_F(SettingsSave, ADeletedFileComesBackSortedWithBindingsAndNoComments)
     EXPECT_EQ(again.playerCount, 3);
     EXPECT_TRUE(again.getUseController(3));
     EXPECT_EQ(again.getBinding("player4", "down"), sf::Keyboard::Numpad5);
+}
+
+TEST_F(SettingsLoad, BindingAKeyTakenByAnotherActionSwapsTheTwo)
+{
+    Settings settings;
+    ASSERT_TRUE(loadText(settings, bindingLines()));
+    struct Case
+    {
+        const char* player;
+        const char* action;
+        sf::Keyboard::Key key;
+        const char* losingPlayer; // empty when no other action had the key
+        const char* losingAction;
+    };
+    const Case cases[] = {
+        {"player1", "up", sf::Keyboard::T, "", ""},              // a free key
+        {"player1", "up", sf::Keyboard::T, "", ""},              // its own key: nothing moves
+        {"player1", "up", sf::Keyboard::Up, "player2", "up"},    // another player's
+        {"player1", "dash", sf::Keyboard::A, "player1", "left"}, // another action of its own
+        {"player3", "deflect", sf::Keyboard::Numpad9, "player4", "dash"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.player) + "." + c.action);
+        const std::int32_t before = settings.getBinding(c.player, c.action);
+        const auto lost = settings.bindKey(c.player, c.action, c.key);
+        EXPECT_EQ(settings.getBinding(c.player, c.action), c.key);
+        ASSERT_EQ(lost.has_value(), *c.losingPlayer != 0);
+        if (lost)
+        {
+            EXPECT_EQ(lost->playerName, c.losingPlayer);
+            EXPECT_EQ(lost->action, c.losingAction);
+            EXPECT_EQ(settings.getBinding(c.losingPlayer, c.losingAction), before);
+        }
+    }
+    // However it went, no key is bound twice.
+    std::set<std::int32_t> keys;
+    for (const char* player : {"player1", "player2", "player3", "player4"})
+        for (const char* action : {"up", "left", "down", "right", "deflect", "dash"})
+            EXPECT_TRUE(keys.insert(settings.getBinding(player, action)).second) << player << "." << action;
 }

@@ -3,6 +3,7 @@
 #include "app/Game.hpp"
 #include "base/KeyNames.hpp"
 #include "gui/CheckBox.hpp"
+#include "gui/KeyCap.hpp"
 #include "gui/Label.hpp"
 #include "gui/Renderers.hpp"
 #include "gui/Slider.hpp"
@@ -21,7 +22,8 @@ enum TopLevel : std::size_t
     BackButton,
     FullscreenRow,
     VolumeRow,
-    ControllerSection
+    ControllerSection,
+    PlayersRow
 };
 // A player block's children.
 enum BlockPart : std::size_t
@@ -55,11 +57,11 @@ protected:
     }
     std::shared_ptr<gui::Slider> slider() const { return child<gui::Slider>(*group(VolumeRow), 1); }
     std::shared_ptr<gui::Label> volumeNumber() const { return child<gui::Label>(*group(VolumeRow), 2); }
-    // The label on the key cap of the given action (up, left, down, right, dash).
-    std::shared_ptr<gui::Label> keyCap(std::size_t player, std::size_t action) const
+    // The key cap of the given action (up, left, down, right, dash).
+    std::shared_ptr<gui::KeyCap> keyCap(std::size_t player, std::size_t action) const
     {
         const auto panel = std::dynamic_pointer_cast<gui::Group>(blockPart(player, KeyboardPanel));
-        return panel ? child<gui::Label>(*panel, 2 * action + 1) : nullptr;
+        return panel ? child<gui::KeyCap>(*panel, action) : nullptr;
     }
 
     std::shared_ptr<AudioComponent> addJukebox(std::size_t tracks)
@@ -74,6 +76,8 @@ protected:
 };
 
 std::int32_t key(const char* name) { return stringToKey(name).value_or(-1); }
+
+const char* const actionNames[] = {"up", "left", "down", "right", "dash"};
 } // namespace
 
 TEST_F(OptionsScreenDisplay, ShowsFourPlayerBlocksWhateverThePlayerCount)
@@ -103,8 +107,8 @@ TEST_F(OptionsScreenDisplay, ShowsOnlyTheOptionsPictureAndTheMusic)
     enterOptions();
 
     EXPECT_EQ(activeNames(), (std::vector<std::string>{"Options", "Jukebox"}));
-    // Back, the two rows, the players' section and the line of connected gamepads.
-    EXPECT_EQ(gui->getWidgets().size(), 5u);
+    // Back, the three rows, the players' section and the line of connected gamepads.
+    EXPECT_EQ(gui->getWidgets().size(), 6u);
 }
 
 TEST_F(OptionsScreenDisplay, SaysWhichGamepadsAreConnectedAsTheyComeAndGo)
@@ -157,34 +161,123 @@ TEST_F(OptionsScreenDisplay, PanelsFollowEachControllerFlagAndTheBoxSwapsThem)
     expectPlayer(1, true);
 }
 
-TEST_F(OptionsScreenDisplay, KeyCapsShowTheBoundKeyNamesSmallerWhenLong)
+TEST_F(OptionsScreenDisplay, KeyCapsShowTheBoundKeysInShortCaptions)
 {
-    const char* const actions[] = {"up", "left", "down", "right", "dash"};
     struct Cap
     {
         std::size_t player;
         std::size_t action;
         const char* key;
-        unsigned textSize;
-        float paddingTop;
+        const char* caption;
     };
     const Cap caps[] = {
-        {0, 0, "W", 20, 0.f},     {0, 1, "A", 20, 0.f},       {0, 4, "LShift", 10, 5.f},  {1, 0, "Up", 10, 5.f},
-        {1, 4, "Space", 10, 5.f}, {3, 3, "Numpad6", 10, 5.f}, {3, 4, "Numpad9", 10, 5.f}, {2, 2, "K", 20, 0.f},
+        {0, 0, "W", "W"},           {0, 4, "LShift", "L Shift"}, {1, 0, "Up", "Up"},       {1, 4, "RControl", "R Ctrl"},
+        {3, 3, "Numpad6", "Num 6"}, {3, 4, "Num9", "9"},         {2, 2, "Semicolon", ";"}, {2, 4, "Space", "Space"},
     };
     for (const Cap& cap : caps)
-        settings.getBinding("player" + std::to_string(cap.player + 1), actions[cap.action]) = key(cap.key);
+        settings.getBinding("player" + std::to_string(cap.player + 1), actionNames[cap.action]) = key(cap.key);
     enterOptions();
 
     for (const Cap& cap : caps)
     {
         SCOPED_TRACE(cap.key);
-        const auto label = keyCap(cap.player, cap.action);
-        ASSERT_TRUE(label);
-        EXPECT_EQ(label->getText().toAnsiString(), cap.key);
-        EXPECT_EQ(label->getTextSize(), cap.textSize);
-        EXPECT_EQ(label->getSharedRenderer()->getData()->getOutline("Padding", {}).top, cap.paddingTop);
-        EXPECT_EQ(label->getSize(), sf::Vector2f(48.f, 46.f));
+        const auto shown = keyCap(cap.player, cap.action);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->getKey(), key(cap.key));
+        EXPECT_EQ(shown->getCaption().toAnsiString(), cap.caption);
+        EXPECT_EQ(shown->getSize(), sf::Vector2f(48.f, 46.f));
+    }
+}
+
+TEST_F(OptionsScreenDisplay, AClickedCapTakesTheNextKeyAndSwapsItWithTheActionThatHadIt)
+{
+    settings.getBinding("player1", "up") = key("W");
+    settings.getBinding("player2", "up") = key("Up");
+    enterOptions();
+    const auto upOfOne = keyCap(0, 0);
+    const auto upOfTwo = keyCap(1, 0);
+    const sf::Vector2f at = centreOf(*upOfOne);
+
+    click(at.x, at.y);
+    EXPECT_TRUE(upOfOne->isCapturing());
+    EXPECT_TRUE(gui->holdsEscape());
+    gui->handleEvent(guitest::keyPress(sf::Keyboard::T));
+    EXPECT_FALSE(upOfOne->isCapturing());
+    EXPECT_EQ(settings.getBinding("player1", "up"), key("T"));
+    EXPECT_EQ(upOfOne->getCaption().toAnsiString(), "T");
+
+    // Player 2's key: the two actions trade keys, and both caps show it.
+    click(at.x, at.y);
+    gui->handleEvent(guitest::keyPress(sf::Keyboard::Up));
+    EXPECT_EQ(settings.getBinding("player1", "up"), key("Up"));
+    EXPECT_EQ(settings.getBinding("player2", "up"), key("T"));
+    EXPECT_EQ(upOfOne->getCaption().toAnsiString(), "Up");
+    EXPECT_EQ(upOfTwo->getCaption().toAnsiString(), "T");
+    const auto messages = log.messages();
+    EXPECT_EQ(std::vector<std::string>(messages.end() - 2, messages.end()),
+              (std::vector<std::string>{"[INFO][OptionsState]player1.up = Up", "[INFO][OptionsState]player2.up = T"}));
+}
+
+TEST_F(OptionsScreenDisplay, EscapeCancelsACaptureAndIsHeldUntilReleased)
+{
+    settings.getBinding("player1", "dash") = key("LShift");
+    enterOptions();
+    const auto dash = keyCap(0, 4);
+    // Focused by the arrows and pressed with Enter, as without a mouse.
+    gui->setFocusedWidget(dash);
+    gui->handleEvent(guitest::keyPress(sf::Keyboard::Enter));
+    ASSERT_TRUE(dash->isCapturing());
+    EXPECT_EQ(dash->getCaption().toAnsiString(), "L Shift");
+
+    gui->handleEvent(guitest::keyPress(sf::Keyboard::Escape));
+    EXPECT_FALSE(dash->isCapturing());
+    EXPECT_EQ(settings.getBinding("player1", "dash"), key("LShift"));
+    // Still down: the game must not take it for a quit.
+    EXPECT_TRUE(gui->holdsEscape());
+    gui->handleEvent(guitest::keyRelease(sf::Keyboard::Escape));
+    EXPECT_FALSE(gui->holdsEscape());
+
+    // A click elsewhere cancels too.
+    gui->handleEvent(guitest::keyPress(sf::Keyboard::Enter));
+    ASSERT_TRUE(dash->isCapturing());
+    click(5.f, 1075.f);
+    EXPECT_FALSE(dash->isCapturing());
+    EXPECT_EQ(settings.getBinding("player1", "dash"), key("LShift"));
+}
+
+TEST_F(OptionsScreenDisplay, ThePlayersRowStoresTheCountFromOneToFour)
+{
+    settings.playerCount = 2;
+    enterOptions();
+    const auto row = group(PlayersRow);
+    const auto count = child<gui::Slider>(*row, 1);
+    const auto number = child<gui::Label>(*row, 2);
+    ASSERT_TRUE(count && number);
+    EXPECT_EQ(count->getValue(), 2.f);
+    EXPECT_EQ(number->getText().toAnsiString(), "2");
+
+    gui->setFocusedWidget(count);
+    for (int press = 0; press < 4; ++press)
+        gui->handleEvent(guitest::keyPress(sf::Keyboard::Right));
+    EXPECT_EQ(settings.playerCount, 4);
+    EXPECT_EQ(number->getText().toAnsiString(), "4");
+    for (int press = 0; press < 5; ++press)
+        gui->handleEvent(guitest::keyPress(sf::Keyboard::Left));
+    EXPECT_EQ(settings.playerCount, 1);
+    EXPECT_EQ(number->getText().toAnsiString(), "1");
+}
+
+TEST_F(OptionsScreenDisplay, TheRowNumbersSitInsideTheirRows)
+{
+    enterOptions();
+    for (const std::size_t index : {std::size_t(VolumeRow), std::size_t(PlayersRow)})
+    {
+        const auto row = group(index);
+        const auto number = child<gui::Label>(*row, 2);
+        const sf::FloatRect rowBox(row->getAbsolutePosition(), row->getSize());
+        const sf::Vector2f topLeft = number->getAbsolutePosition();
+        EXPECT_TRUE(rowBox.contains(topLeft)) << index;
+        EXPECT_TRUE(rowBox.contains(topLeft + number->getSize() - sf::Vector2f(1.f, 1.f))) << index;
     }
 }
 

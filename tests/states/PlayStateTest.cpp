@@ -1,6 +1,9 @@
 #include "states/ScreenFixture.hpp"
 
+#include "gameplay/MatchEvents.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
+#include "gameplay/SpawnerController.hpp"
 #include "gameplay/TestArena.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Label.hpp"
@@ -51,6 +54,14 @@ protected:
         ASSERT_EQ(machine.getCurrentStateName(), "PlayState");
     }
 
+    // Past the countdown: GO has started the match.
+    void startMatch()
+    {
+        enterPlay();
+        play().update(3.f * PlayState::countdownStep);
+        ASSERT_TRUE(play().runsMatch());
+    }
+
     PlayState& play() { return *machine.playState; }
     std::string labelText(std::size_t order) { return play().getScoreLabel(order)->getText().toAnsiString(); }
 
@@ -58,7 +69,8 @@ protected:
     PhysicsWorld physics;
     DrawList drawing;
     UpdateManager updates;
-    GameObjectFactory factory{&objects, &physics, &drawing, &updates};
+    // Players and spawners ask the machine whether the match runs, as in the game.
+    GameObjectFactory factory{&objects, &physics, &drawing, &updates, [this] { return machine.isMatchRunning(); }};
 };
 } // namespace
 
@@ -97,6 +109,7 @@ TEST_F(PlayStateDisplay, LabelsShowThePlaceholderUntilTheFirstUpdateThenTheScore
     for (std::size_t order = 0; order < 4; ++order)
         EXPECT_EQ(labelText(order), "1324");
 
+    play().update(3.f * PlayState::countdownStep);
     objects.getPlayers()[0]->getComponent<ScoreComponent>()->setScore(12);
     play().update(1.f / 60.f);
 
@@ -114,7 +127,7 @@ TEST_F(PlayStateDisplay, LabelsShowThePlaceholderUntilTheFirstUpdateThenTheScore
 TEST_F(PlayStateDisplay, EachPlayersScoreGoesToItsOwnCorner)
 {
     buildArena(4);
-    enterPlay();
+    startMatch();
     const auto players = objects.getPlayers();
     for (std::size_t order = 0; order < players.size(); ++order)
         players[order]->getComponent<ScoreComponent>()->setScore(static_cast<std::int32_t>(order + 1));
@@ -151,11 +164,104 @@ TEST_F(PlayStateDisplay, EachPlayersScoreGoesToItsOwnCorner)
     }
 }
 
-TEST_F(PlayStateDisplay, ReturnsToTheMainMenuOnceNoPlayerIsActive)
+TEST_F(PlayStateDisplay, CountsDownBeforeAnythingMovesAndStartsTheMatchAtGo)
 {
     buildArena();
     enterPlay();
+    const auto spawner = withType(Spawner).front()->getComponent<SpawnerController>();
+    const auto firstScore = objects.getPlayers()[0]->getComponent<ScoreComponent>();
+    struct Step
+    {
+        float after; // seconds since the match opened
+        const char* shown;
+        bool running;
+    };
+    const Step steps[] = {{0.f, "3", false},  {0.5f, "3", false}, {1.f, "2", false},  {2.f, "1", false},
+                          {2.9f, "1", false}, {3.f, "GO", true},  {3.5f, "GO", true}, {3.8f, "", true}};
+    float elapsed = 0.f;
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.after);
+        // The countdown's frames update the scores like any other frame.
+        firstScore->update(step.after - elapsed);
+        play().update(step.after - elapsed);
+        elapsed = step.after;
+        EXPECT_EQ(play().getCountdownText(), step.shown);
+        EXPECT_EQ(play().runsMatch(), step.running);
+        EXPECT_EQ(machine.isMatchRunning(), step.running);
+        // A spawner counts towards its volley only from GO.
+        const float fireTimer = spawner->getFireTimer();
+        spawner->update(0.25f);
+        EXPECT_EQ(spawner->getFireTimer() != fireTimer, step.running);
+        for (const auto& player : objects.getPlayers())
+            EXPECT_TRUE(player->isActive());
+        if (!step.running)
+        {
+            EXPECT_EQ(labelText(0), "0");
+        }
+    }
+    // GO started the points from nothing: what the countdown ticked up is gone.
+    EXPECT_LT(firstScore->getAliveTime(), 1.f);
+    EXPECT_EQ(labelText(0), "0");
+}
+
+TEST_F(PlayStateDisplay, AKnockOutBurstsWhereItHappenedAndGreysOutThatPortrait)
+{
+    buildArena();
+    startMatch();
     const auto players = objects.getPlayers();
+    EXPECT_FALSE(play().isShownOut(0));
+    EXPECT_FALSE(play().isShownOut(1));
+
+    players[1]->setActive(false);
+    MatchEvents::getInstance().record({MatchEvent::Kind::KnockOut, 1, {1632.f, 332.f}});
+    const auto widgetsBefore = gui->getWidgets().size();
+    play().update(1.f / 60.f);
+
+    EXPECT_FALSE(play().isShownOut(0));
+    EXPECT_TRUE(play().isShownOut(1));
+    ASSERT_EQ(play().getBurstCount(), 1u);
+    EXPECT_EQ(gui->getWidgets().size(), widgetsBefore + 1);
+    const auto burst = gui->getWidgets().back();
+    EXPECT_EQ(burst->getAbsolutePosition() + burst->getSize() / 2.f, sf::Vector2f(1632.f, 332.f));
+
+    // The burst is gone after its moment; the portrait stays grey.
+    for (int frame = 0; frame < 60; ++frame)
+        play().update(1.f / 60.f);
+    EXPECT_EQ(play().getBurstCount(), 0u);
+    EXPECT_EQ(gui->getWidgets().size(), widgetsBefore);
+    EXPECT_TRUE(play().isShownOut(1));
+}
+
+TEST_F(PlayStateDisplay, TheDashGaugeEmptiesOnADashAndFillsOverTheRecharge)
+{
+    buildArena();
+    startMatch();
+    const auto controller = objects.getPlayers()[0]->getComponent<PlayerController>();
+    play().update(1.f / 60.f);
+    EXPECT_FLOAT_EQ(play().getDashGauge(0), 1.f);
+
+    controller->setDirection({1.f, 0.f});
+    controller->onButtonPressed(Button::X);
+    play().update(1.f / 60.f);
+    EXPECT_FLOAT_EQ(play().getDashGauge(0), 0.f);
+    controller->update(1.5f);
+    play().update(1.f / 60.f);
+    EXPECT_NEAR(play().getDashGauge(0), 0.5f, 1e-4f);
+    controller->update(2.f);
+    play().update(1.f / 60.f);
+    EXPECT_FLOAT_EQ(play().getDashGauge(0), 1.f);
+    // The other player has not dashed.
+    EXPECT_FLOAT_EQ(play().getDashGauge(1), 1.f);
+}
+
+TEST_F(PlayStateDisplay, OnceNoPlayerIsActiveTheResultsNameTheLastOneStanding)
+{
+    buildArena();
+    startMatch();
+    const auto players = objects.getPlayers();
+    players[0]->getComponent<ScoreComponent>()->setScore(3);
+    players[1]->getComponent<ScoreComponent>()->setScore(9);
 
     play().update(1.f / 60.f);
     players[0]->setActive(false);
@@ -166,32 +272,64 @@ TEST_F(PlayStateDisplay, ReturnsToTheMainMenuOnceNoPlayerIsActive)
     players[1]->setActive(false);
     play().update(1.f / 60.f);
 
-    EXPECT_EQ(machine.getCurrentStateName(), "MainMenuState");
-    EXPECT_EQ(gui->getWidgets().size(), 4u);
-    EXPECT_EQ(activeNames(), (std::vector<std::string>{"Mainmenu", "Jukebox"}));
+    EXPECT_EQ(machine.getCurrentStateName(), "DeathState");
+    const auto& result = play().getResult().players;
+    ASSERT_EQ(result.size(), 2u);
+    EXPECT_EQ(result[0].playerIndex, 0);
+    EXPECT_EQ(result[0].score, 3);
+    EXPECT_FALSE(result[0].winner);
+    EXPECT_EQ(result[1].playerIndex, 1);
+    EXPECT_EQ(result[1].score, 9);
+    EXPECT_TRUE(result[1].winner);
+}
+
+TEST_F(PlayStateDisplay, PlayersOutInTheSameFrameShareTheWin)
+{
+    buildArena(3);
+    startMatch();
+    const auto players = objects.getPlayers();
+    players[2]->setActive(false);
+    play().update(1.f / 60.f);
+    players[0]->setActive(false);
+    players[1]->setActive(false);
+    play().update(1.f / 60.f);
+
+    ASSERT_EQ(machine.getCurrentStateName(), "DeathState");
+    const auto& result = play().getResult().players;
+    ASSERT_EQ(result.size(), 3u);
+    EXPECT_TRUE(result[0].winner);
+    EXPECT_TRUE(result[1].winner);
+    EXPECT_FALSE(result[2].winner);
 }
 
 TEST_F(PlayStateDisplay, ANewMatchStartsOverWithOneSetOfCorners)
 {
     buildArena();
-    enterPlay();
-    objects.getPlayers()[0]->getComponent<ScoreComponent>()->setScore(40);
+    startMatch();
+    const auto widgetsOfAMatch = gui->getWidgets().size();
+    const auto score = objects.getPlayers()[0]->getComponent<ScoreComponent>();
+    score->update(20.f);
+    score->setScore(40);
     for (const auto& player : objects.getPlayers())
         player->setActive(false);
     play().update(1.f / 60.f);
-    ASSERT_EQ(machine.getCurrentStateName(), "MainMenuState");
+    ASSERT_EQ(machine.getCurrentStateName(), "DeathState");
 
     machine.changeState("PlayState");
 
-    // Four portraits, four scores and the four gamepad notes.
-    EXPECT_EQ(gui->getWidgets().size(), 12u);
+    EXPECT_EQ(gui->getWidgets().size(), widgetsOfAMatch);
     std::size_t pictures = 0;
     for (const auto& widget : gui->getWidgets())
         pictures += std::dynamic_pointer_cast<gui::Picture>(widget) ? 1 : 0;
-    EXPECT_EQ(pictures, 4u);
-    play().update(1.f / 60.f);
+    // A portrait and its grey twin in each corner.
+    EXPECT_EQ(pictures, 8u);
+    EXPECT_EQ(play().getCountdownText(), "3");
+    EXPECT_FALSE(play().runsMatch());
+    play().update(3.f * PlayState::countdownStep);
     EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
     EXPECT_EQ(labelText(0), "0");
+    EXPECT_FLOAT_EQ(score->getAliveTime(), 0.f);
+    EXPECT_FALSE(play().isShownOut(0));
 }
 
 TEST_F(PlayStateDisplay, APlayerSetToAGamepadItLacksGetsANoteUntilOneIsPluggedIn)
@@ -231,21 +369,6 @@ TEST_F(PlayStateDisplay, WithoutPlayersTheMatchNeverEndsByItself)
     EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
 }
 
-TEST_F(PlayStateDisplay, DeathLeavesTheMatchAsItIs)
-{
-    buildArena();
-    enterPlay();
-    objects.getPlayers()[1]->setActive(false);
-    const auto active = activeNames();
-    const auto widgets = gui->getWidgets();
-
-    machine.changeState("DeathState");
-    ASSERT_EQ(machine.getCurrentStateName(), "DeathState");
-    machine.currentState->update(1.f / 60.f);
-    EXPECT_EQ(activeNames(), active);
-    EXPECT_EQ(gui->getWidgets(), widgets);
-}
-
 TEST_F(PlayStateDisplay, PauseShowsItsOverlayAndResumesTheMatchWhereItStood)
 {
     buildArena();
@@ -253,7 +376,7 @@ TEST_F(PlayStateDisplay, PauseShowsItsOverlayAndResumesTheMatchWhereItStood)
     const auto audio = std::make_shared<AudioComponent>(objects.getGameObject("Jukebox"));
     audio->addTrack(std::make_shared<sf::Music>());
     objects.getGameObject("Jukebox")->addComponent(audio);
-    enterPlay();
+    startMatch();
     const auto player = objects.getPlayers()[0];
     player->setPosition({700.f, 650.f});
     objects.getPlayers()[1]->setActive(false);
@@ -274,6 +397,7 @@ TEST_F(PlayStateDisplay, PauseShowsItsOverlayAndResumesTheMatchWhereItStood)
         SCOPED_TRACE(way.name);
         PauseState::togglePause(machine);
         ASSERT_EQ(machine.getCurrentStateName(), "PauseState");
+        EXPECT_FALSE(machine.isMatchRunning());
         EXPECT_EQ(activeNames(), active);
         ASSERT_EQ(gui->getWidgets().size(), widgets.size() + machine.pauseState->getOverlay().size());
         EXPECT_TRUE(std::equal(widgets.begin(), widgets.end(), gui->getWidgets().begin()));
@@ -284,9 +408,11 @@ TEST_F(PlayStateDisplay, PauseShowsItsOverlayAndResumesTheMatchWhereItStood)
         way.resume();
         EXPECT_FLOAT_EQ(audio->getTracks()[0]->getVolume(), 40.f);
         EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
+        EXPECT_TRUE(machine.isMatchRunning());
         EXPECT_EQ(gui->getWidgets(), widgets);
-        // Not entered anew: nothing went back to its spawn point.
+        // Not entered anew: nothing went back to its spawn point, and no countdown again.
         EXPECT_EQ(player->getPosition(), sf::Vector2f(700.f, 650.f));
+        EXPECT_NE(play().getCountdownText(), "3");
         EXPECT_EQ(activeNames(), active);
     }
 

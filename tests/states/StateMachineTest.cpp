@@ -85,19 +85,16 @@ protected:
     void TearDown() override { GameObjectManager::getInstance().clear(); }
 };
 
-TEST_F(StatesOnRegistry, PauseAndDeathChangeNoActiveFlag)
+TEST_F(StatesOnRegistry, PauseChangesNoActiveFlag)
 {
     auto& registry = GameObjectManager::getInstance();
     auto object = std::make_shared<GameObject>("Probe", 0x6);
     object->setActive(true);
     registry.addGameObject(object);
     PauseState pause;
-    DeathState death;
     EXPECT_TRUE(pause.init(nullptr));
-    EXPECT_TRUE(death.init(nullptr));
     EXPECT_TRUE(object->isActive());
     pause.update(1.f);
-    death.update(1.f);
     EXPECT_TRUE(object->isActive());
 }
 

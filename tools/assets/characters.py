@@ -5,6 +5,8 @@ A character's image width sets its collision radius (half the width), so the bod
 64 x 64 image almost to the edge."""
 import os
 
+from PIL import Image
+
 from .canvas import Canvas, hex_rgb, mix, save_png
 
 # Body colour, its shade, the rim that separates it from the floor, and the player's number.
@@ -103,8 +105,17 @@ def bullet():
     return c.result()
 
 
+def out_portrait(colour):
+    """The portrait of a player who is out: the same picture in dimmed grey."""
+    image = portrait(colour)
+    alpha = image.getchannel("A")
+    grey = image.convert("L").point(lambda value: 40 + value * 45 // 100)
+    return Image.merge("RGBA", (grey, grey, grey, alpha))
+
+
 def generate(root):
     for colour in PLAYERS:
         save_png(character(colour), os.path.join(root, "Player", colour + ".png"))
         save_png(portrait(colour), os.path.join(root, "Player", colour + "-portrait.png"))
+        save_png(out_portrait(colour), os.path.join(root, "Player", colour + "-portrait-out.png"))
     save_png(bullet(), os.path.join(root, "Projectile", "projectile.png"))

@@ -21,6 +21,7 @@ BUTTONS = [
     ("QuitButton", "QUIT"),
     ("BackButton", "BACK"),
     ("RetryButton", "RETRY"),
+    ("MenuButton", "MENU"),
 ]
 
 
@@ -164,6 +165,7 @@ def generate(root):
         save_png(button(caption, False), os.path.join(root, "Buttons", name + ".png"))
         save_png(button(caption, True), os.path.join(root, "Buttons", name + "Hover.png"))
     for name, caption, size in (("Fullscreen", "FULLSCREEN", (500, 48)), ("Volume", "VOLUME", (500, 48)),
+                                ("Players", "PLAYERS", (500, 48)),
                                 ("Controller", "CONTROLLER", (170, 48))):
         save_png(label(caption, size, False), os.path.join(root, "Labels", name + ".png"))
         save_png(label(caption, size, True), os.path.join(root, "Labels", name + "Hover.png"))
