@@ -60,7 +60,7 @@ public:
     std::shared_ptr<sf::Texture> loadTileset(TmxTileset& tileset);
     // Loads a picture a map names (a tile's or an image layer's), relative to the maps folder,
     // keyColor (0xRRGGBB) drawn transparent. Empty, after one Error line, when it cannot be read
-    // or lies outside the asset folder; what names it in that line.
+    // or lies outside the asset folder; what names it in that line. The registry keeps it.
     std::shared_ptr<sf::Texture> loadMapImage(const std::string& what, const std::string& source,
                                               std::optional<std::uint32_t> keyColor);
 
@@ -99,6 +99,8 @@ private:
     Registry<sf::Sprite> sprites;
     Registry<sf::Music> music;
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
+    // The pictures of tiles and image layers: the arena's layers draw them by plain pointer.
+    std::vector<std::shared_ptr<sf::Texture>> mapImages;
     // Every image loadImage decoded, by the path it came from.
     Registry<sf::Texture> imagesByPath;
 };

@@ -114,5 +114,6 @@ std::shared_ptr<sf::Texture> AssetStore::loadMapImage(const std::string& what, c
     auto texture = std::make_shared<sf::Texture>();
     if (!loadTexture(*texture, mapFolder + source, keyColor))
         return nullptr;
+    mapImages.push_back(texture);
     return texture;
 }
