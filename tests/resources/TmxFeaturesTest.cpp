@@ -1,6 +1,7 @@
 // The reader's tileset and layer features beyond plain grids: margins and offsets, colour keys,
 // images per tile and animations, layer looks composed through groups, image layers, infinite
 // maps' chunks, and the values it refuses.
+#include "resources/ParsedTmx.hpp"
 #include "resources/TileEncoding.hpp"
 #include "resources/TmxMap.hpp"
 
@@ -11,20 +12,6 @@
 
 namespace
 {
-struct Parsed
-{
-    std::unique_ptr<TmxMap> map;
-    std::string error;
-};
-
-Parsed parse(const std::string& text)
-{
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    Parsed result;
-    result.map = parseTmx(buffer.data(), result.error);
-    return result;
-}
 
 std::string mapWith(const std::string& body, const std::string& attributes = "")
 {
@@ -53,14 +40,14 @@ const std::string infinite = " infinite=\"1\"";
 
 TEST(TmxFeatures, TilesetsKeepTheirCutOffsetKeyTilesAndAnimations)
 {
-    const auto parsed = parse(mapWith(
-        "<tileset firstgid=\"1\" name=\"spaced\" tilewidth=\"64\" tileheight=\"48\" margin=\"3\" spacing=\"2\">"
-        "<tileoffset x=\"5\" y=\"-3\"/><image source=\"s.png\" trans=\"FF00ff\"/>"
-        "<tile id=\"4\"><animation><frame tileid=\"4\" duration=\"100\"/><frame tileid=\"7\" duration=\"250\"/>"
-        "</animation></tile></tileset>"
-        "<tileset firstgid=\"20\" name=\"pieces\" tilewidth=\"70\" tileheight=\"64\">"
-        "<tile id=\"0\"><image source=\"a.png\" width=\"16\" height=\"48\"/></tile>"
-        "<tile id=\"3\"><image source=\"b.png\"/></tile></tileset>"));
+    const auto parsed = parseText(
+        mapWith("<tileset firstgid=\"1\" name=\"spaced\" tilewidth=\"64\" tileheight=\"48\" margin=\"3\" spacing=\"2\">"
+                "<tileoffset x=\"5\" y=\"-3\"/><image source=\"s.png\" trans=\"FF00ff\"/>"
+                "<tile id=\"4\"><animation><frame tileid=\"4\" duration=\"100\"/><frame tileid=\"7\" duration=\"250\"/>"
+                "</animation></tile></tileset>"
+                "<tileset firstgid=\"20\" name=\"pieces\" tilewidth=\"70\" tileheight=\"64\">"
+                "<tile id=\"0\"><image source=\"a.png\" width=\"16\" height=\"48\"/></tile>"
+                "<tile id=\"3\"><image source=\"b.png\"/></tile></tileset>"));
     ASSERT_TRUE(parsed.map) << parsed.error;
     const TmxTileset& spaced = parsed.map->tilesets.at(0);
     EXPECT_EQ(spaced.margin, 3);
@@ -85,15 +72,15 @@ TEST(TmxFeatures, TilesetsKeepTheirCutOffsetKeyTilesAndAnimations)
 
 TEST(TmxFeatures, GroupsComposeIntoTheLayersTheyHoldInDocumentOrder)
 {
-    const auto parsed = parse(mapWith(
-        csvLayer(" opacity=\"0.5\" tintcolor=\"#ff8040\" offsetx=\"13\" offsety=\"-7.5\"") +
-        "<objectgroup name=\"Objects\"/>"
-        "<group name=\"outer\" opacity=\"0.5\" offsetx=\"10\" tintcolor=\"#80ffffff\">"
-        "<group name=\"inner\" opacity=\"0.5\" offsety=\"4\" tintcolor=\"#ff808080\" visible=\"1\">" +
-        csvLayer(" offsetx=\"1\"") +
-        "</group><imagelayer name=\"Foreground\" offsetx=\"2\"><image source=\"sky.png\" trans=\"00ff00\"/>"
-        "</imagelayer><group name=\"off\" visible=\"0\">" +
-        csvLayer(" visible=\"1\"") + "</group></group>"));
+    const auto parsed = parseText(
+        mapWith(csvLayer(" opacity=\"0.5\" tintcolor=\"#ff8040\" offsetx=\"13\" offsety=\"-7.5\"") +
+                "<objectgroup name=\"Objects\"/>"
+                "<group name=\"outer\" opacity=\"0.5\" offsetx=\"10\" tintcolor=\"#80ffffff\">"
+                "<group name=\"inner\" opacity=\"0.5\" offsety=\"4\" tintcolor=\"#ff808080\" visible=\"1\">" +
+                csvLayer(" offsetx=\"1\"") +
+                "</group><imagelayer name=\"Foreground\" offsetx=\"2\"><image source=\"sky.png\" trans=\"00ff00\"/>"
+                "</imagelayer><group name=\"off\" visible=\"0\">" +
+                csvLayer(" visible=\"1\"") + "</group></group>"));
     ASSERT_TRUE(parsed.map) << parsed.error;
     const auto& layers = parsed.map->layers;
     ASSERT_EQ(layers.size(), 4u);
@@ -133,7 +120,7 @@ TEST(TmxFeatures, RenderOrderIsRead)
         {"right-down", false, false}, {"right-up", false, true}, {"left-down", true, false}, {"left-up", true, true}};
     for (const auto& testCase : cases)
     {
-        const auto parsed = parse(mapWith("", std::string(" renderorder=\"") + testCase.order + "\""));
+        const auto parsed = parseText(mapWith("", std::string(" renderorder=\"") + testCase.order + "\""));
         ASSERT_TRUE(parsed.map) << parsed.error;
         EXPECT_EQ(parsed.map->rightToLeft, testCase.rightToLeft) << testCase.order;
         EXPECT_EQ(parsed.map->bottomToTop, testCase.bottomToTop) << testCase.order;
@@ -144,14 +131,14 @@ TEST(TmxFeatures, InfiniteMapsBecomeTheRectangleTheirChunksCover)
 {
     // Two layers in different encodings; the second reaches further left and down. Objects and
     // image layers move with the rectangle's top left to the origin.
-    const auto parsed =
-        parse(mapWith(chunkedLayer("Background", " encoding=\"csv\"", chunk(-2, -1, 2, 1, "1,2") + chunk(0, 0, 2, 2, "3,4,5,6")) +
-                          chunkedLayer("Foreground", " encoding=\"base64\" compression=\"zlib\"",
-                                       chunk(-3, 1, 1, 1, base64(compressed(littleEndian({9}), TileCompression::Zlib)))) +
-                          "<imagelayer name=\"Foreground\" offsetx=\"1\"><image source=\"sky.png\"/></imagelayer>"
-                          "<objectgroup name=\"Objects\"><object name=\"Wall\" type=\"Blocker\" x=\"0\" y=\"0\"/>"
-                          "</objectgroup>",
-                      infinite));
+    const auto parsed = parseText(mapWith(
+        chunkedLayer("Background", " encoding=\"csv\"", chunk(-2, -1, 2, 1, "1,2") + chunk(0, 0, 2, 2, "3,4,5,6")) +
+            chunkedLayer("Foreground", " encoding=\"base64\" compression=\"zlib\"",
+                         chunk(-3, 1, 1, 1, base64(compressed(littleEndian({9}), TileCompression::Zlib)))) +
+            "<imagelayer name=\"Foreground\" offsetx=\"1\"><image source=\"sky.png\"/></imagelayer>"
+            "<objectgroup name=\"Objects\"><object name=\"Wall\" type=\"Blocker\" x=\"0\" y=\"0\"/>"
+            "</objectgroup>",
+        infinite));
     ASSERT_TRUE(parsed.map) << parsed.error;
     const TmxMap& map = *parsed.map;
     EXPECT_EQ(map.width, 5);
@@ -174,8 +161,8 @@ TEST(TmxFeatures, InfiniteMapsBecomeTheRectangleTheirChunksCover)
 TEST(TmxFeatures, OverlappingChunksAreWrittenInFileOrder)
 {
     // As the editor reads them: the later chunk's cells win, its empty ones included.
-    const auto parsed =
-        parse(mapWith(chunkedLayer("Background", "", chunk(0, 0, 2, 1, "1,2") + chunk(1, 0, 2, 1, "0,4")), infinite));
+    const auto parsed = parseText(
+        mapWith(chunkedLayer("Background", "", chunk(0, 0, 2, 1, "1,2") + chunk(1, 0, 2, 1, "0,4")), infinite));
     ASSERT_TRUE(parsed.map) << parsed.error;
     EXPECT_EQ(parsed.map->layers.at(0).data, (std::vector<std::uint32_t>{1, 0, 4}));
 }
@@ -190,7 +177,7 @@ TEST(TmxFeatures, BadValuesAreRefusedWithTheirFix)
     };
     const Case cases[] = {
         {mapWith("", " orientation=\"isometric\""), "The map's orientation is \"isometric\", which the game does not "
-                                                   "draw; make the arena an orthogonal map"},
+                                                    "draw; make the arena an orthogonal map"},
         {mapWith("", " orientation=\"staggered\""), "The map's orientation is \"staggered\""},
         {mapWith("", " orientation=\"hexagonal\""), "The map's orientation is \"hexagonal\""},
         {mapWith("", " renderorder=\"down-right\""), "The map's render order \"down-right\" is none of"},
@@ -227,7 +214,7 @@ TEST(TmxFeatures, BadValuesAreRefusedWithTheirFix)
     };
     for (const auto& testCase : cases)
     {
-        const auto parsed = parse(testCase.document);
+        const auto parsed = parseText(testCase.document);
         EXPECT_FALSE(parsed.map) << testCase.document;
         EXPECT_EQ(parsed.error.rfind(testCase.error, 0), 0u)
             << testCase.document << "\n  gave: " << parsed.error << "\n  expected: " << testCase.error;
