@@ -224,6 +224,28 @@ def image_layer(out):
                layer("Foreground", cells(20, WIDTH * HEIGHT, 32, fill=0.1)))
 
 
+def tile_objects(out):
+    """Tiles placed as objects: stretched, flipped, turned, from a sheet and a collection."""
+    ground, background = floor(out, "floor_to", 33)
+    size = tileset_image(os.path.join(out, "props.png"), (GRID, GRID), 4, 2, seed=34)
+    sheet = tileset(33, "props", "props.png", size, (GRID, GRID), 4, 8)
+    collection = image_collection(out, 41, "prop", [(30, 50), (60, 20)], 35)
+    rng = random.Random(36)
+    objects = ""
+    # Whole multiples of the tiles' sizes and quarter turns: at other scales and angles the two
+    # renderers pick different pixels along the edges.
+    for number in range(40):
+        gid = rng.randrange(33, 43)
+        tile = (GRID, GRID) if gid < 41 else [(30, 50), (60, 20)][gid - 41]
+        scale = rng.choice([(1, 1), (2, 2), (1, 2), (2, 1)])
+        objects += ('  <object id="%d" gid="%d" x="%d" y="%d" width="%d" height="%d" rotation="%d"/>\n'
+                    % (10 + number, gid | rng.choice([0, 0x80000000, 0x40000000, 0xc0000000]),
+                       rng.randrange(100, 1180), rng.randrange(100, 650), tile[0] * scale[0], tile[1] * scale[1],
+                       rng.choice([0, 0, 90, 180, 270])))
+    return tmx(ground + sheet + collection + background + ' <objectgroup name="Props">\n%s </objectgroup>\n' % objects +
+               layer("Foreground", cells(37, WIDTH * HEIGHT, 32, fill=0.05)))
+
+
 def infinite(out):
     """Chunks of 16 x 16 at negative and positive places, one layer per encoding."""
     size = tileset_image(os.path.join(out, "floor_inf.png"), (GRID, GRID), 8, 4, seed=21)
@@ -302,6 +324,7 @@ MAPS = {
     "hidden_tint_offset": hidden_tint_offset,
     "groups": groups,
     "image_layer": image_layer,
+    "tile_objects": tile_objects,
     "infinite": infinite,
     "animation": animation,
     "mixed_up": mixed_up,

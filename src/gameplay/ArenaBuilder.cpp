@@ -62,6 +62,29 @@ TilePlacement placeTile(const sf::Texture& texture, sf::IntRect rect, std::uint3
     return tile;
 }
 
+// A tile object as the editor draws it: the tile stretched over the object's rectangle (the
+// tile's own size when it has none), whose bottom left is the object's position and which turns
+// about it; flipped within that rectangle.
+TilePlacement placeTileObject(const TmxObject& object, const TileFrame& frame, const TmxTileset& tileset)
+{
+    const sf::Vector2f tile(static_cast<float>(frame.rect.width), static_cast<float>(frame.rect.height));
+    const sf::Vector2f size(object.width > 0 ? static_cast<float>(object.width) : tile.x,
+                            object.height > 0 ? static_cast<float>(object.height) : tile.y);
+    TilePlacement placed;
+    placed.texture = frame.texture;
+    placed.rect = frame.rect;
+    placed.origin = tile / 2.f;
+    placed.rotation = object.rotation;
+    placed.scale = {size.x / tile.x * ((object.gid & tmxFlippedHorizontally) ? -1.f : 1.f),
+                    size.y / tile.y * ((object.gid & tmxFlippedVertically) ? -1.f : 1.f)};
+    sf::Transform turn;
+    turn.rotate(object.rotation);
+    const sf::Vector2f corner(static_cast<float>(object.x + tileset.offsetX),
+                              static_cast<float>(object.y + tileset.offsetY));
+    placed.position = corner + turn.transformPoint(size.x / 2.f, -size.y / 2.f);
+    return placed;
+}
+
 sf::Color colorOf(const TmxLayer& layer)
 {
     const auto channel = [&](int shift) { return static_cast<sf::Uint8>(layer.tint >> shift); };
@@ -205,10 +228,46 @@ bool ArenaBuilder::buildLevel(const TmxMap& map, AssetStore& assets)
 
     std::int32_t playerTextureCount = 0;
     for (const auto& group : map.objectGroups)
+    {
+        // Under the players, as the group's tile objects are built before them.
+        std::vector<TilePlacement> tileObjects = placeTileObjects(map, group, tilesets);
+        if (!tileObjects.empty())
+            factory.createTileLayer(Background | Level, std::move(tileObjects),
+                                    static_cast<std::int32_t>(backgroundCount));
         for (const auto& object : group.objects)
             if (!buildObject(object, assets, static_cast<std::int32_t>(backgroundCount), playerTextureCount))
                 return false;
+    }
     return true;
+}
+
+std::vector<TilePlacement> ArenaBuilder::placeTileObjects(const TmxMap& map, const TmxObjectGroup& group,
+                                                          const std::vector<LoadedTileset>& tilesets) const
+{
+    std::vector<TilePlacement> tiles;
+    if (!group.visible)
+        return tiles;
+    std::vector<const TmxObject*> objects;
+    for (const TmxObject& object : group.objects)
+        objects.push_back(&object);
+    if (!group.drawInOrder)
+        std::stable_sort(objects.begin(), objects.end(),
+                         [](const TmxObject* a, const TmxObject* b) { return a->y < b->y; });
+    for (const TmxObject* drawn : objects)
+    {
+        const TmxObject& object = *drawn;
+        const auto id = static_cast<std::int32_t>(object.gid & tmxTileIdMask);
+        // A player draws its own picture.
+        const auto index = id == 0 || object.type == "Player" ? std::nullopt : findTileset(map.tilesets, id);
+        if (!index)
+            continue;
+        const LoadedTileset& tileset = tilesets[*index];
+        const auto frame = tileset.frameOf(id - tileset.tileset.firstGid);
+        if (!frame)
+            continue;
+        tiles.push_back(placeTileObject(object, *frame, tileset.tileset));
+    }
+    return tiles;
 }
 
 bool ArenaBuilder::loadTileset(const TmxTileset& read, AssetStore& assets, LoadedTileset& loaded)

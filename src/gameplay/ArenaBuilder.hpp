@@ -14,6 +14,7 @@ struct TileAnimation;
 struct TilePlacement;
 struct TmxLayer;
 struct TmxObject;
+struct TmxObjectGroup;
 struct TmxTileset;
 
 // The settings that building depends on.
@@ -40,6 +41,8 @@ private:
     bool loadTileset(const TmxTileset& read, AssetStore& assets, LoadedTileset& loaded);
     void placeLayerTiles(const TmxMap& map, const TmxLayer& layer, const std::vector<LoadedTileset>& tilesets,
                          std::vector<TilePlacement>& tiles, std::vector<TileAnimation>& animations) const;
+    std::vector<TilePlacement> placeTileObjects(const TmxMap& map, const TmxObjectGroup& group,
+                                                const std::vector<LoadedTileset>& tilesets) const;
     bool buildObject(const TmxObject& object, AssetStore& assets, std::int32_t backgroundCount,
                      std::int32_t& playerTextureCount);
 

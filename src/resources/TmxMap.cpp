@@ -400,8 +400,10 @@ private:
             const std::string_view kind(child->name(), child->name_size());
             if (kind == "objectgroup")
             {
-                if (!readObjectGroup(*child, map.objectGroups.emplace_back()))
+                TmxObjectGroup& group = map.objectGroups.emplace_back();
+                if (!readObjectGroup(*child, group))
                     return false;
+                group.visible = group.visible && outer.visible;
                 continue;
             }
             if (kind != "layer" && kind != "group" && kind != "imagelayer")
@@ -679,6 +681,9 @@ private:
         if (!optionalInteger(node, "visible", visible))
             return false;
         group.visible = visible != 0;
+        std::string order;
+        optionalText(node, "draworder", order);
+        group.drawInOrder = order == "index";
         for (const Node* child = node.first_node("object"); child; child = child->next_sibling("object"))
         {
             if (--objectsLeft < 0)
@@ -705,7 +710,7 @@ private:
         optionalText(node, node.first_attribute("type") ? "type" : "class", object.type);
         if (!optionalTileId(node, object.gid) || !requireInteger(node, "x", object.x) ||
             !requireInteger(node, "y", object.y) || !optionalInteger(node, "width", object.width) ||
-            !optionalInteger(node, "height", object.height))
+            !optionalInteger(node, "height", object.height) || !optionalFloat(node, "rotation", object.rotation))
             return false;
         const Node* properties = node.first_node("properties");
         if (!properties)

@@ -95,13 +95,18 @@ struct TmxObject
     std::int32_t y = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
+    // Degrees clockwise about (x, y).
+    float rotation = 0.f;
     std::vector<TmxProperty> properties;
 };
 
 struct TmxObjectGroup
 {
     std::string name;
+    // False also inside a hidden group.
     bool visible = true;
+    // The editor draws a group's objects from the top down unless told to keep their order.
+    bool drawInOrder = false;
     std::vector<TmxObject> objects;
 };
 

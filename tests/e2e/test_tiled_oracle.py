@@ -20,8 +20,8 @@ import screens
 
 SCRIPT = "/usr/bin/python3"
 # A channel may differ this much before the pixel counts as different: the two renderers round
-# blended colours their own ways.
-TOLERANCE = 12
+# blended colours their own ways, by up to 3 levels on the feature maps.
+TOLERANCE = 4
 LIMIT = 0.01
 SETTINGS_PLAYERS = "players = 1"
 ANIMATED = "animation"
@@ -76,11 +76,12 @@ def layout(path):
 
 
 def compare(oracle, screen, path):
-    """(share of pixels, share of cells) that differ, over the screen outside the corners."""
+    """(share of pixels, share of cells) that differ, over the screen outside the corners, and the
+    share of pixels that differ at all and the largest difference in a channel."""
     (image_x, image_y), (game_x, game_y), tile, size = layout(path)
     shift_x, shift_y = image_x - game_x, image_y - game_y
     corners = screens.HUD_CORNERS
-    differing = compared = 0
+    differing = compared = exact = largest = 0
     cells = {}
     width = min(screen.width, oracle.width + shift_x)
     height = min(screen.height, oracle.height + shift_y)
@@ -92,14 +93,17 @@ def compare(oracle, screen, path):
                 continue
             a = screen.pixels[row_screen + 3 * x:row_screen + 3 * x + 3]
             b = oracle.pixels[row_oracle + 3 * x:row_oracle + 3 * x + 3]
-            different = max(abs(a[0] - b[0]), abs(a[1] - b[1]), abs(a[2] - b[2])) > TOLERANCE
+            gap = max(abs(a[0] - b[0]), abs(a[1] - b[1]), abs(a[2] - b[2]))
+            different = gap > TOLERANCE
+            exact += gap > 0
+            largest = max(largest, gap)
             compared += 1
             differing += different
             cell = (x // tile[0], y // tile[1])
             cells[cell] = cells.get(cell, False) or different
     if not compared:
         raise AssertionError("no pixel of %s lies on the screen" % path)
-    return differing / compared, sum(cells.values()) / len(cells)
+    return differing / compared, sum(cells.values()) / len(cells), exact / compared, largest
 
 
 class TiledOracle(harness.GameTestCase):
@@ -151,8 +155,9 @@ class TiledOracle(harness.GameTestCase):
             with self.subTest(name):
                 oracle = rasterize(self.maps, name, os.path.join(self.maps, name + ".oracle.png"))
                 run, tree, arena = self.play(name)
-                pixels, cells = compare(oracle, arena, os.path.join(self.maps, name + ".tmx"))
-                figures.append("%-20s pixels %6.3f%%  cells %6.3f%%" % (name, 100 * pixels, 100 * cells))
+                pixels, cells, exact, largest = compare(oracle, arena, os.path.join(self.maps, name + ".tmx"))
+                figures.append("%-20s pixels %6.3f%%  cells %6.3f%%  pixels not identical %6.3f%%  largest gap %d"
+                               % (name, 100 * pixels, 100 * cells, 100 * exact, largest))
                 print(figures[-1], file=sys.stderr)
                 self.finish(run, tree)
                 self.assertLessEqual(pixels, LIMIT, "%s: %.2f%% of pixels differ" % (name, 100 * pixels))

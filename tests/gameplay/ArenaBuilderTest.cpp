@@ -470,3 +470,30 @@ TEST_F(LevelLoadingDisplay, AnimatedTilesPlayTheirFramesWithTheTimeUpdatesGive)
     layer->reset();
     EXPECT_EQ(rectNow(), sf::IntRect(0, 0, 32, 32));
 }
+
+TEST_F(LevelLoadingDisplay, TileObjectsAreDrawnOverTheirRectangleFromTheTopDown)
+{
+    const std::string flippedTile = std::to_string(2u | tmxFlippedHorizontally);
+    ASSERT_TRUE(load(tileset("floor", 1, "floor.png") +
+                     "<objectgroup name=\"Props\">"
+                     "<object id=\"1\" gid=\"" +
+                     flippedTile +
+                     "\" x=\"100\" y=\"80\" width=\"64\" height=\"32\"/>"
+                     "<object id=\"2\" gid=\"1\" x=\"10\" y=\"40\" rotation=\"90\"/>" +
+                     player(0, "Players/p.png", "gid=\"1\" x=\"0\" y=\"0\"") +
+                     "</objectgroup><group name=\"off\" visible=\"0\"><objectgroup name=\"Hidden\">"
+                     "<object id=\"4\" gid=\"1\" x=\"0\" y=\"0\"/></objectgroup></group>"));
+    const auto built = layers();
+    ASSERT_EQ(built.size(), 1u) << "a hidden group's tile objects draw nothing";
+    const auto tiles = tilesOf(*built[0]);
+    ASSERT_EQ(tiles.size(), 2u) << "a player's tile is its own picture";
+    // The higher object first; turned a quarter clockwise about its bottom left, it hangs below it.
+    const sf::FloatRect turned = tiles[0]->getGlobalBounds();
+    EXPECT_FLOAT_EQ(turned.left, 10.f);
+    EXPECT_FLOAT_EQ(turned.top, 40.f);
+    EXPECT_FLOAT_EQ(turned.width, 32.f);
+    const sf::FloatRect stretched = tiles[1]->getGlobalBounds();
+    EXPECT_EQ(stretched, sf::FloatRect(100.f, 48.f, 64.f, 32.f));
+    EXPECT_EQ(tiles[1]->getScale(), sf::Vector2f(-2.f, 1.f)) << "mirrored within its rectangle";
+    EXPECT_EQ(tiles[1]->getTextureRect(), sf::IntRect(32, 0, 32, 32));
+}
