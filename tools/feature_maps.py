@@ -242,7 +242,9 @@ def tile_objects(out):
                     % (10 + number, gid | rng.choice([0, 0x80000000, 0x40000000, 0xc0000000]),
                        rng.randrange(100, 1180), rng.randrange(100, 650), tile[0] * scale[0], tile[1] * scale[1],
                        rng.choice([0, 0, 90, 180, 270])))
-    return tmx(ground + sheet + collection + background + ' <objectgroup name="Props">\n%s </objectgroup>\n' % objects +
+    return tmx(ground + sheet + collection + background +
+               ' <group name="moved" offsetx="-11" tintcolor="#ffd0d0">\n'
+               '  <objectgroup name="Props" offsety="6" opacity="0.8">\n%s  </objectgroup>\n </group>\n' % objects +
                layer("Foreground", cells(37, WIDTH * HEIGHT, 32, fill=0.05)))
 
 

@@ -62,10 +62,20 @@ TilePlacement placeTile(const sf::Texture& texture, sf::IntRect rect, std::uint3
     return tile;
 }
 
+// Of a layer or an object group.
+template <class Look>
+sf::Color colorOf(const Look& look)
+{
+    const auto channel = [&](int shift) { return static_cast<sf::Uint8>(look.tint >> shift); };
+    return {channel(16), channel(8), channel(0),
+            static_cast<sf::Uint8>(std::lround(std::clamp(look.opacity, 0.f, 1.f) * 255.f))};
+}
+
 // A tile object as the editor draws it: the tile stretched over the object's rectangle (the
 // tile's own size when it has none), whose bottom left is the object's position and which turns
 // about it; flipped within that rectangle.
-TilePlacement placeTileObject(const TmxObject& object, const TileFrame& frame, const TmxTileset& tileset)
+TilePlacement placeTileObject(const TmxObject& object, const TileFrame& frame, const TmxTileset& tileset,
+                              const TmxObjectGroup& group)
 {
     const sf::Vector2f tile(static_cast<float>(frame.rect.width), static_cast<float>(frame.rect.height));
     const sf::Vector2f size(object.width > 0 ? static_cast<float>(object.width) : tile.x,
@@ -73,23 +83,17 @@ TilePlacement placeTileObject(const TmxObject& object, const TileFrame& frame, c
     TilePlacement placed;
     placed.texture = frame.texture;
     placed.rect = frame.rect;
+    placed.color = colorOf(group);
     placed.origin = tile / 2.f;
     placed.rotation = object.rotation;
     placed.scale = {size.x / tile.x * ((object.gid & tmxFlippedHorizontally) ? -1.f : 1.f),
                     size.y / tile.y * ((object.gid & tmxFlippedVertically) ? -1.f : 1.f)};
     sf::Transform turn;
     turn.rotate(object.rotation);
-    const sf::Vector2f corner(static_cast<float>(object.x + tileset.offsetX),
-                              static_cast<float>(object.y + tileset.offsetY));
+    const sf::Vector2f corner(static_cast<float>(object.x + tileset.offsetX) + group.offsetX,
+                              static_cast<float>(object.y + tileset.offsetY) + group.offsetY);
     placed.position = corner + turn.transformPoint(size.x / 2.f, -size.y / 2.f);
     return placed;
-}
-
-sf::Color colorOf(const TmxLayer& layer)
-{
-    const auto channel = [&](int shift) { return static_cast<sf::Uint8>(layer.tint >> shift); };
-    return {channel(16), channel(8), channel(0),
-            static_cast<sf::Uint8>(std::lround(std::clamp(layer.opacity, 0.f, 1.f) * 255.f))};
 }
 
 std::optional<std::uint32_t> keyColorOf(bool has, std::uint32_t color)
@@ -196,7 +200,9 @@ bool ArenaBuilder::buildLevel(const TmxMap& map, AssetStore& assets)
         return fail("Map tile size must be positive, not " + decimal(tileSize.x) + ", " + decimal(tileSize.y));
 
     // Each tileset draws from the image it loaded, even when two tilesets share a name.
+    // Reserved, as each keeps pointers into its own tiles.
     std::vector<LoadedTileset> tilesets;
+    tilesets.reserve(map.tilesets.size());
     for (const TmxTileset& tileset : map.tilesets)
         if (!loadTileset(tileset, assets, tilesets.emplace_back()))
             return false;
@@ -265,7 +271,7 @@ std::vector<TilePlacement> ArenaBuilder::placeTileObjects(const TmxMap& map, con
         const auto frame = tileset.frameOf(id - tileset.tileset.firstGid);
         if (!frame)
             continue;
-        tiles.push_back(placeTileObject(object, *frame, tileset.tileset));
+        tiles.push_back(placeTileObject(object, *frame, tileset.tileset, group));
     }
     return tiles;
 }

@@ -383,13 +383,15 @@ private:
         return true;
     }
 
-    static void apply(const Composed& composed, TmxLayer& layer)
+    // To a layer or an object group.
+    template <class Target>
+    static void apply(const Composed& composed, Target& target)
     {
-        layer.opacity = composed.opacity;
-        layer.visible = composed.visible;
-        layer.tint = composed.tint;
-        layer.offsetX = composed.offsetX;
-        layer.offsetY = composed.offsetY;
+        target.opacity = composed.opacity;
+        target.visible = composed.visible;
+        target.tint = composed.tint;
+        target.offsetX = composed.offsetX;
+        target.offsetY = composed.offsetY;
     }
 
     // The layers of the map or a group in document order; a group's own are flattened in.
@@ -401,9 +403,10 @@ private:
             if (kind == "objectgroup")
             {
                 TmxObjectGroup& group = map.objectGroups.emplace_back();
-                if (!readObjectGroup(*child, group))
+                Composed composed;
+                if (!readObjectGroup(*child, group) || !compose(*child, outer, composed))
                     return false;
-                group.visible = group.visible && outer.visible;
+                apply(composed, group);
                 continue;
             }
             if (kind != "layer" && kind != "group" && kind != "imagelayer")
@@ -677,10 +680,6 @@ private:
     {
         if (!requireText(node, "name", group.name))
             return false;
-        std::int32_t visible = 1;
-        if (!optionalInteger(node, "visible", visible))
-            return false;
-        group.visible = visible != 0;
         std::string order;
         optionalText(node, "draworder", order);
         group.drawInOrder = order == "index";

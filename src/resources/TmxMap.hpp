@@ -107,6 +107,11 @@ struct TmxObjectGroup
     bool visible = true;
     // The editor draws a group's objects from the top down unless told to keep their order.
     bool drawInOrder = false;
+    // How its tile objects look, its groups' composed in, as for a layer.
+    float opacity = 1.f;
+    std::uint32_t tint = tmxWhite;
+    float offsetX = 0.f;
+    float offsetY = 0.f;
     std::vector<TmxObject> objects;
 };
 

@@ -63,7 +63,7 @@ def layout(path):
 
     def walk(node, x, y):
         for child in node:
-            if child.tag not in ("layer", "imagelayer", "group"):
+            if child.tag not in ("layer", "imagelayer", "objectgroup", "group"):
                 continue
             dx, dy = x + float(child.get("offsetx", 0)), y + float(child.get("offsety", 0))
             if child.tag == "group":

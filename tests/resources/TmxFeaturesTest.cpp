@@ -80,11 +80,21 @@ TEST(TmxFeatures, GroupsComposeIntoTheLayersTheyHoldInDocumentOrder)
                 csvLayer(" offsetx=\"1\"") +
                 "</group><imagelayer name=\"Foreground\" offsetx=\"2\"><image source=\"sky.png\" trans=\"00ff00\"/>"
                 "</imagelayer><group name=\"off\" visible=\"0\">" +
-                csvLayer(" visible=\"1\"") + "</group></group>"));
+                csvLayer(" visible=\"1\"") +
+                "<objectgroup name=\"Hidden\"/></group>"
+                "<objectgroup name=\"Props\" offsety=\"6\" opacity=\"0.5\"/></group>"));
     ASSERT_TRUE(parsed.map) << parsed.error;
     const auto& layers = parsed.map->layers;
     ASSERT_EQ(layers.size(), 4u);
-    EXPECT_EQ(parsed.map->objectGroups.size(), 1u);
+    ASSERT_EQ(parsed.map->objectGroups.size(), 3u);
+    const TmxObjectGroup& hidden = parsed.map->objectGroups[1];
+    const TmxObjectGroup& props = parsed.map->objectGroups[2];
+    EXPECT_FALSE(hidden.visible);
+    EXPECT_TRUE(props.visible);
+    EXPECT_FLOAT_EQ(props.opacity, 0.25f) << "object groups compose like layers";
+    EXPECT_FLOAT_EQ(props.offsetX, 10.f);
+    EXPECT_FLOAT_EQ(props.offsetY, 6.f);
+    EXPECT_EQ(props.tint, 0x80ffffffu);
 
     EXPECT_FLOAT_EQ(layers[0].opacity, 0.5f);
     EXPECT_EQ(layers[0].tint, 0xffff8040u) << "RRGGBB is opaque";
