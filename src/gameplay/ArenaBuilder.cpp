@@ -63,12 +63,14 @@ TilePlacement placeTile(const sf::Texture& texture, sf::IntRect rect, std::uint3
 }
 
 // Of a layer or an object group.
+// A tint multiplies every channel, its alpha fading the tile like opacity. (Tiled 1.8's renderer
+// instead lets a tile under a translucent tint erase what lies below it.)
 template <class Look>
 sf::Color colorOf(const Look& look)
 {
     const auto channel = [&](int shift) { return static_cast<sf::Uint8>(look.tint >> shift); };
-    return {channel(16), channel(8), channel(0),
-            static_cast<sf::Uint8>(std::lround(std::clamp(look.opacity, 0.f, 1.f) * 255.f))};
+    const float alpha = std::clamp(look.opacity, 0.f, 1.f) * static_cast<float>(look.tint >> 24);
+    return {channel(16), channel(8), channel(0), static_cast<sf::Uint8>(std::lround(alpha))};
 }
 
 // A tile object as the editor draws it: the tile stretched over the object's rectangle (the

@@ -414,7 +414,8 @@ TEST_F(LevelLoadingDisplay, HiddenLayersDrawNothingAndImageLayersDrawTheirPictur
     ASSERT_TRUE(load(tileset("floor", 1, "floor.png") +
                      "<layer name=\"Background\" width=\"10\" height=\"2\" visible=\"0\"><data encoding=\"csv\">" +
                      cells({{0, 1}}) +
-                     "</data></layer><imagelayer name=\"Foreground\" offsetx=\"30\" offsety=\"-5\" opacity=\"0.2\">"
+                     "</data></layer><imagelayer name=\"Foreground\" offsetx=\"30\" offsety=\"-5\" opacity=\"0.4\" "
+                     "tintcolor=\"#80ff8040\">"
                      "<image source=\"sky.png\"/></imagelayer>"));
     const auto built = layers();
     ASSERT_EQ(built.size(), 2u) << "a hidden layer is still built, empty";
@@ -423,7 +424,7 @@ TEST_F(LevelLoadingDisplay, HiddenLayersDrawNothingAndImageLayersDrawTheirPictur
     const TilePlacement& picture = built[1]->getPlacements()[0];
     EXPECT_EQ(picture.rect, sf::IntRect(0, 0, 100, 60));
     EXPECT_EQ(picture.position, sf::Vector2f(30.f, -5.f));
-    EXPECT_EQ(picture.color, sf::Color(255, 255, 255, 51));
+    EXPECT_EQ(picture.color, sf::Color(255, 128, 64, 51)) << "a tint's alpha fades like opacity";
     EXPECT_EQ(built[1]->getOwner()->getName(), "Foreground");
 }
 
