@@ -8,8 +8,14 @@
 #include "resources/WorldBuilder.hpp"
 
 #include <cstdint>
+#include <vector>
 
+struct TileAnimation;
+struct TilePlacement;
+struct TmxLayer;
 struct TmxObject;
+struct TmxObjectGroup;
+struct TmxTileset;
 
 // The settings that building depends on.
 struct ArenaSettings
@@ -30,6 +36,13 @@ public:
     bool buildLevel(const TmxMap& map, AssetStore& assets) override;
 
 private:
+    struct LoadedTileset;
+
+    bool loadTileset(const TmxTileset& read, AssetStore& assets, LoadedTileset& loaded);
+    void placeLayerTiles(const TmxMap& map, const TmxLayer& layer, const std::vector<LoadedTileset>& tilesets,
+                         std::vector<TilePlacement>& tiles, std::vector<TileAnimation>& animations) const;
+    std::vector<TilePlacement> placeTileObjects(const TmxMap& map, const TmxObjectGroup& group,
+                                                const std::vector<LoadedTileset>& tilesets) const;
     bool buildObject(const TmxObject& object, AssetStore& assets, std::int32_t backgroundCount,
                      std::int32_t& playerTextureCount);
 

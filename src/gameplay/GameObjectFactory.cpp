@@ -113,13 +113,14 @@ void GameObjectFactory::createLayer(std::uint32_t type, const std::vector<std::s
     addLayer(type, drawLayer, std::vector<std::shared_ptr<sf::Drawable>>(tiles.begin(), tiles.end()));
 }
 
-void GameObjectFactory::createTileLayer(std::uint32_t type, std::vector<TilePlacement> tiles, std::int32_t drawLayer)
+void GameObjectFactory::createTileLayer(std::uint32_t type, std::vector<TilePlacement> tiles, std::int32_t drawLayer,
+                                        std::vector<TileAnimation> animations)
 {
-    addLayer(type, drawLayer, std::move(tiles));
+    addLayer(type, drawLayer, std::move(tiles), std::move(animations));
 }
 
-template <class Tiles>
-void GameObjectFactory::addLayer(std::uint32_t type, std::int32_t drawLayer, Tiles tiles)
+template <class... Tiles>
+void GameObjectFactory::addLayer(std::uint32_t type, std::int32_t drawLayer, Tiles... tiles)
 {
     if (!(type & (Background | Foreground)))
     {
@@ -127,10 +128,12 @@ void GameObjectFactory::addLayer(std::uint32_t type, std::int32_t drawLayer, Til
         return;
     }
     auto layer = std::make_shared<GameObject>((type & Background) ? "Background" : "Foreground", type);
-    auto component = std::make_shared<LayerComponent>(drawLayer, layer, std::move(tiles));
+    auto component = std::make_shared<LayerComponent>(drawLayer, layer, std::move(tiles)...);
     layer->addComponent(component);
     gameObjectManager->addGameObject(layer);
     renderManager->addRenderComponent(component);
+    if (component->isAnimated())
+        updateManager->addGameObject(layer);
 }
 
 void GameObjectFactory::createScreen(const std::string& name, std::uint32_t type,

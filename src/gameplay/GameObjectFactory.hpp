@@ -24,6 +24,7 @@ class PhysicsWorld;
 class DrawList;
 class UpdateManager;
 struct TilePlacement;
+struct TileAnimation;
 
 class GameObjectFactory
 {
@@ -38,8 +39,10 @@ public:
     void createSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle);
     void createBlocker(sf::Vector2f position, sf::Vector2f size);
     void createLayer(std::uint32_t type, const std::vector<std::shared_ptr<sf::Sprite>>& tiles, std::int32_t drawLayer);
-    // The same for a map's layer: placed tiles, no object per tile.
-    void createTileLayer(std::uint32_t type, std::vector<TilePlacement> tiles, std::int32_t drawLayer);
+    // The same for a map's layer: placed tiles, no object per tile. A layer with animations gets
+    // updates, so its tiles play (and pause) with the match.
+    void createTileLayer(std::uint32_t type, std::vector<TilePlacement> tiles, std::int32_t drawLayer,
+                         std::vector<TileAnimation> animations = {});
     // A picture filling the view: the shared sprite is scaled from imageSize to viewSize and
     // centred; it stays there, since the object gets no updates.
     void createScreen(const std::string& name, std::uint32_t type, const std::shared_ptr<sf::Sprite>& sprite,
@@ -48,8 +51,8 @@ public:
     void createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks, float volume);
 
 private:
-    template <class Tiles>
-    void addLayer(std::uint32_t type, std::int32_t drawLayer, Tiles tiles);
+    template <class... Tiles>
+    void addLayer(std::uint32_t type, std::int32_t drawLayer, Tiles... tiles);
     void registerBody(const std::shared_ptr<GameObject>& object, const std::shared_ptr<RigidBodyComponent>& body);
 
     GameObjectRegistry* gameObjectManager;

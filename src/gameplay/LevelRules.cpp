@@ -32,6 +32,25 @@ std::optional<sf::IntRect> tileTextureRect(std::int64_t local, unsigned imageWid
     return sf::IntRect(static_cast<int>(left), static_cast<int>(top), tileSize.x, tileSize.y);
 }
 
+TileGrid tileGridOf(sf::Vector2u imageSize, sf::Vector2i tileSize, std::int32_t margin, std::int32_t spacing)
+{
+    const auto fit = [&](unsigned side, std::int32_t tile) -> std::int32_t {
+        const std::int64_t room = std::int64_t(side) - margin - tile;
+        return room < 0 ? 0 : static_cast<std::int32_t>(room / (std::int64_t(tile) + spacing) + 1);
+    };
+    return {tileSize, margin, spacing, fit(imageSize.x, tileSize.x), fit(imageSize.y, tileSize.y)};
+}
+
+std::optional<sf::IntRect> tileRect(std::int64_t local, const TileGrid& grid)
+{
+    if (local < 0 || grid.columns <= 0 || local >= std::int64_t(grid.columns) * grid.rows)
+        return std::nullopt;
+    // Within the image, whose sides are far below the integer range.
+    const std::int64_t left = grid.margin + (local % grid.columns) * (grid.tileSize.x + grid.spacing);
+    const std::int64_t top = grid.margin + (local / grid.columns) * (grid.tileSize.y + grid.spacing);
+    return sf::IntRect(static_cast<int>(left), static_cast<int>(top), grid.tileSize.x, grid.tileSize.y);
+}
+
 TileOrientation tileOrientation(std::uint32_t gid)
 {
     const float horizontal = (gid & tmxFlippedHorizontally) ? -1.f : 1.f;

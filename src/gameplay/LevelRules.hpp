@@ -28,6 +28,21 @@ sf::Vector2f tilePosition(std::size_t cell, std::int32_t layerWidth, sf::Vector2
 // tileSize must be positive.
 std::optional<sf::IntRect> tileTextureRect(std::int64_t local, unsigned imageWidth, sf::Vector2i tileSize);
 
+// The tiles of a tileset image, cut as the editor cuts them: from margin, every tile size plus
+// spacing, as far as a whole tile fits.
+struct TileGrid
+{
+    sf::Vector2i tileSize;
+    std::int32_t margin = 0;
+    std::int32_t spacing = 0;
+    std::int32_t columns = 0;
+    std::int32_t rows = 0;
+};
+// tileSize must be positive, margin and spacing not negative.
+TileGrid tileGridOf(sf::Vector2u imageSize, sf::Vector2i tileSize, std::int32_t margin, std::int32_t spacing);
+// The part of the image that tile number local shows; nothing past the last whole tile.
+std::optional<sf::IntRect> tileRect(std::int64_t local, const TileGrid& grid);
+
 // How a tile whose gid carries flip flags is turned to look as the editor shows it: first
 // mirrored across its top-left to bottom-right diagonal, then horizontally, then vertically.
 // As a rotation in degrees and a scale, both about the tile's centre; (0, (1, 1)) without flags.

@@ -10,6 +10,7 @@
 #include "resources/WorldBuilder.hpp"
 
 #include <SFML/Audio/Music.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
@@ -97,13 +98,21 @@ bool isPlayableChannelCount(unsigned channels)
 }
 } // namespace
 
-bool AssetStore::loadTexture(sf::Texture& texture, const std::string& path)
+bool AssetStore::loadTexture(sf::Texture& texture, const std::string& path, std::optional<std::uint32_t> keyColor)
 {
     FileProblem problem = FileProblem::None;
     std::string why;
     const auto bytes = readImageFile(path, problem, why);
-    if (bytes && texture.loadFromMemory(bytes->data(), bytes->size(), sf::IntRect()))
+    if (bytes && !keyColor && texture.loadFromMemory(bytes->data(), bytes->size(), sf::IntRect()))
         return true;
+    sf::Image image;
+    if (bytes && keyColor && image.loadFromMemory(bytes->data(), bytes->size()))
+    {
+        image.createMaskFromColor(sf::Color(static_cast<sf::Uint8>(*keyColor >> 16),
+                                            static_cast<sf::Uint8>(*keyColor >> 8), static_cast<sf::Uint8>(*keyColor)));
+        if (texture.loadFromImage(image))
+            return true;
+    }
     Debug::log<AssetManager>("Couldn't load texture at: " + path + refusalSuffix(problem, why), Error);
     return false;
 }

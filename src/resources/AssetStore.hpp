@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -59,7 +60,14 @@ public:
     // Loads a map's tileset: fills it from its .tsx file when it has one, then loads its image,
     // registered under the tileset's name. Empty, after one Error line, when either cannot be
     // read or a file lies outside the asset folder.
+    // A collection of images has no image of its own: its texture is empty, and each tile's
+    // image is loaded with loadMapImage.
     std::shared_ptr<sf::Texture> loadTileset(TmxTileset& tileset);
+    // Loads a picture a map names (a tile's or an image layer's), relative to the maps folder,
+    // keyColor (0xRRGGBB) drawn transparent. Empty, after one Error line, when it cannot be read
+    // or lies outside the asset folder; what names it in that line. The registry keeps it.
+    std::shared_ptr<sf::Texture> loadMapImage(const std::string& what, const std::string& source,
+                                              std::optional<std::uint32_t> keyColor);
 
     // An absent key gives an empty texture and an Error line, so a menu shows a blank widget.
     std::shared_ptr<gui::Texture> getGuiTexture(const std::string& key) const;
@@ -83,7 +91,8 @@ private:
 
     // Decodes an image file into texture when it is a regular file within the image limits;
     // false after one Error line otherwise.
-    static bool loadTexture(sf::Texture& texture, const std::string& path);
+    static bool loadTexture(sf::Texture& texture, const std::string& path,
+                            std::optional<std::uint32_t> keyColor = std::nullopt);
     // Sprites keep a plain pointer to their texture, so a replaced texture must outlive the
     // registry entry: a map may reuse a key such as "Bullet" as a tileset name.
     void storeTexture(const std::string& key, std::shared_ptr<sf::Texture> texture);
@@ -100,6 +109,8 @@ private:
     Registry<sf::Music> music;
     std::unique_ptr<SoundEffects> soundEffects;
     std::vector<std::shared_ptr<sf::Texture>> replacedTextures;
+    // The pictures of tiles and image layers: the arena's layers draw them by plain pointer.
+    std::vector<std::shared_ptr<sf::Texture>> mapImages;
     // Every image loadImage decoded, by the path it came from.
     Registry<sf::Texture> imagesByPath;
 };

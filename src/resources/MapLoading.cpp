@@ -50,7 +50,13 @@ bool readExternalTileset(const std::string& assetRoot, const std::string& mapFol
     if (!parseTsx(buffer.data(), tileset, error))
         return fail("Couldn't load tileset at: " + path + ": " + error);
     const std::filesystem::path folder = std::filesystem::path(tileset.source).parent_path();
-    tileset.imageSource = (folder / tileset.imageSource).lexically_normal().generic_string();
+    const auto fromMaps = [&](std::string& source) {
+        if (!source.empty())
+            source = (folder / source).lexically_normal().generic_string();
+    };
+    fromMaps(tileset.imageSource);
+    for (TmxTile& tile : tileset.tiles)
+        fromMaps(tile.imageSource);
     return true;
 }
 
@@ -87,14 +93,27 @@ std::shared_ptr<sf::Texture> AssetStore::loadTileset(TmxTileset& tileset)
                                  ", tile size: " + std::to_string(tileset.tileWidth) + ", " +
                                  std::to_string(tileset.tileHeight),
                              Info);
-    if (!liesInsideRoot(assetRoot, "Maps", tileset.imageSource))
+    if (tileset.imageSource.empty())
+        return std::make_shared<sf::Texture>();
+    auto texture = loadMapImage("Image of tileset \"" + tileset.name + "\"", tileset.imageSource,
+                                tileset.hasTransparentColor ? std::optional<std::uint32_t>(tileset.transparentColor)
+                                                            : std::nullopt);
+    if (texture)
+        storeTexture(tileset.name, texture);
+    return texture;
+}
+
+std::shared_ptr<sf::Texture> AssetStore::loadMapImage(const std::string& what, const std::string& source,
+                                                      std::optional<std::uint32_t> keyColor)
+{
+    if (!liesInsideRoot(assetRoot, "Maps", source))
     {
-        fail("Image of tileset \"" + tileset.name + "\" is outside the assets folder: " + tileset.imageSource);
+        fail(what + " is outside the assets folder: " + source);
         return nullptr;
     }
     auto texture = std::make_shared<sf::Texture>();
-    if (!loadTexture(*texture, mapFolder + tileset.imageSource))
+    if (!loadTexture(*texture, mapFolder + source, keyColor))
         return nullptr;
-    storeTexture(tileset.name, texture);
+    mapImages.push_back(texture);
     return texture;
 }

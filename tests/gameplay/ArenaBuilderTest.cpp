@@ -13,11 +13,14 @@
 #include "rendering/SpriteComponent.hpp"
 #include "resources/AssetStore.hpp"
 #include "resources/ScratchAssets.hpp"
+#include "resources/TmxMap.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -340,4 +343,158 @@ TEST_F(LevelLoadingDisplay, FailureStopsLoadingAtOnce)
                             object("Gun", "Spawner", "x=\"0\" y=\"0\""))));
     ASSERT_EQ(objects.getGameObjects().size(), 1u) << "what was built before the failure stays";
     EXPECT_EQ(objects.getGameObjects()[0]->getName(), "Blocker");
+}
+
+TEST_F(LevelLoadingDisplay, SpacedBigTilesSitOnTheirCellsBottomLeftMovedByBothOffsets)
+{
+    // Tiles of 64 x 48 from a margin of 3, 2 apart: an image of 200 x 100 holds three whole ones.
+    assets.writePng("Maps/spaced.png", 200, 100);
+    ASSERT_TRUE(load("<tileset firstgid=\"1\" name=\"spaced\" tilewidth=\"64\" tileheight=\"48\" margin=\"3\" "
+                     "spacing=\"2\"><tileoffset x=\"5\" y=\"-3\"/><image source=\"spaced.png\"/></tileset>"
+                     "<layer name=\"Background\" width=\"10\" height=\"2\" opacity=\"0.5\" tintcolor=\"#ff8040\" "
+                     "offsetx=\"13\" offsety=\"-7\"><data encoding=\"csv\">" +
+                     cells({{13, 3}, {14, 4}, {2, static_cast<int>(1 | tmxFlippedDiagonally)}}) + "</data></layer>"));
+    const auto placed = layers().at(0)->getPlacements();
+    ASSERT_EQ(placed.size(), 2u) << "gid 4 lies past the last whole tile";
+    const TilePlacement& cut = placed[1];
+    EXPECT_EQ(cut.rect, sf::IntRect(3 + 2 * 66, 3, 64, 48));
+    // Cell 13's bottom left is (96, 64); the tile's top left lies 48 above, then both offsets.
+    EXPECT_EQ(cut.position, sf::Vector2f(96.f + 5.f + 13.f, 64.f - 48.f - 3.f - 7.f));
+    EXPECT_EQ(cut.color, sf::Color(255, 128, 64, 128));
+    // Turned a quarter about its centre, the tile keeps its bottom left on the cell's.
+    const sf::FloatRect turned = spriteOf(placed[0]).getGlobalBounds();
+    EXPECT_FLOAT_EQ(turned.left, 64.f + 5.f + 13.f);
+    EXPECT_FLOAT_EQ(turned.top + turned.height, 32.f - 3.f - 7.f);
+    EXPECT_FLOAT_EQ(turned.width, 48.f);
+}
+
+TEST_F(LevelLoadingDisplay, TilesetWithoutAWholeTileDrawsNothingAndSaysWhy)
+{
+    assets.writePng("Maps/small.png", 40, 40);
+    ASSERT_TRUE(load("<tileset firstgid=\"1\" name=\"small\" tilewidth=\"32\" tileheight=\"32\" margin=\"50\">"
+                     "<image source=\"small.png\"/></tileset>" +
+                     layer("Background", 10, 2, cells({{0, 1}}))));
+    EXPECT_TRUE(layers().at(0)->getPlacements().empty());
+    EXPECT_EQ(linesAt("WARNING"),
+              (std::vector<std::string>{"[WARNING][AssetManager]Tileset \"small\" has no whole tile of 32 x 32 in its "
+                                        "image of 40 x 40 with margin 50 and spacing 0, so its tiles draw nothing; fix "
+                                        "the tile size, margin or spacing in Tiled"}));
+    EXPECT_TRUE(linesAt("ERROR").empty());
+}
+
+TEST_F(LevelLoadingDisplay, ImageCollectionTilesAreDrawnWholeAndAMissingImageRefusesTheMap)
+{
+    assets.writePng("Maps/tall.png", 16, 48);
+    const std::string collection = "<tileset firstgid=\"1\" name=\"pieces\" tilewidth=\"70\" tileheight=\"64\">"
+                                   "<tile id=\"0\"><image source=\"tall.png\"/></tile>"
+                                   "<tile id=\"2\"><image source=\"floor.png\"/></tile>";
+    ASSERT_TRUE(load(collection + "</tileset>" + layer("Background", 10, 2, cells({{1, 1}, {2, 2}, {12, 3}}))));
+    const auto placed = layers().at(0)->getPlacements();
+    ASSERT_EQ(placed.size(), 2u) << "tile 1 has no image";
+    EXPECT_EQ(placed[0].rect, sf::IntRect(0, 0, 16, 48));
+    EXPECT_EQ(placed[0].position, sf::Vector2f(32.f, 32.f - 48.f));
+    EXPECT_EQ(placed[1].rect, sf::IntRect(0, 0, 64, 64));
+    EXPECT_EQ(placed[1].position, sf::Vector2f(64.f, 64.f - 64.f));
+    EXPECT_TRUE(linesAt("ERROR").empty());
+
+    LevelUnderTest other{assets.root()};
+    log.clear();
+    assets.writeText("Maps/lost.tmx", tmx(collection + "<tile id=\"5\"><image source=\"gone.png\"/></tile></tileset>" +
+                                          layer("Background", 10, 2, cells({{1, 1}}))));
+    EXPECT_FALSE(other.store.loadMap(assets.root() + "Maps/lost.tmx"));
+    const auto errors = linesAt("ERROR");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "[ERROR][AssetManager]Couldn't load texture at: " + assets.root() + "Maps/gone.png");
+    EXPECT_TRUE(other.layers().empty());
+}
+
+TEST_F(LevelLoadingDisplay, HiddenLayersDrawNothingAndImageLayersDrawTheirPicture)
+{
+    assets.writePng("Maps/sky.png", 100, 60);
+    ASSERT_TRUE(load(tileset("floor", 1, "floor.png") +
+                     "<layer name=\"Background\" width=\"10\" height=\"2\" visible=\"0\"><data encoding=\"csv\">" +
+                     cells({{0, 1}}) +
+                     "</data></layer><imagelayer name=\"Foreground\" offsetx=\"30\" offsety=\"-5\" opacity=\"0.4\" "
+                     "tintcolor=\"#80ff8040\">"
+                     "<image source=\"sky.png\"/></imagelayer>"));
+    const auto built = layers();
+    ASSERT_EQ(built.size(), 2u) << "a hidden layer is still built, empty";
+    EXPECT_TRUE(built[0]->getPlacements().empty());
+    ASSERT_EQ(built[1]->getPlacements().size(), 1u);
+    const TilePlacement& picture = built[1]->getPlacements()[0];
+    EXPECT_EQ(picture.rect, sf::IntRect(0, 0, 100, 60));
+    EXPECT_EQ(picture.position, sf::Vector2f(30.f, -5.f));
+    EXPECT_EQ(picture.color, sf::Color(255, 128, 64, 51)) << "a tint's alpha fades like opacity";
+    EXPECT_EQ(built[1]->getOwner()->getName(), "Foreground");
+}
+
+TEST_F(LevelLoadingDisplay, RenderOrderDecidesWhichBigTileLiesOnTop)
+{
+    assets.writeText("Maps/up.tmx", "<map width=\"10\" height=\"2\" tilewidth=\"32\" tileheight=\"32\" "
+                                    "renderorder=\"left-up\">" +
+                                        tileset("floor", 1, "floor.png") +
+                                        layer("Background", 10, 2, cells({{0, 1}, {1, 2}, {19, 3}})) + "</map>");
+    ASSERT_TRUE(store.loadMap(assets.root() + "Maps/up.tmx"));
+    const auto placed = layers().at(0)->getPlacements();
+    ASSERT_EQ(placed.size(), 3u);
+    EXPECT_EQ(placed[0].position, sf::Vector2f(288.f, 32.f)) << "the bottom row first, from the right";
+    EXPECT_EQ(placed[1].position, sf::Vector2f(32.f, 0.f));
+    EXPECT_EQ(placed[2].position, sf::Vector2f(0.f, 0.f));
+}
+
+TEST_F(LevelLoadingDisplay, AnimatedTilesPlayTheirFramesWithTheTimeUpdatesGive)
+{
+    ASSERT_TRUE(load("<tileset firstgid=\"1\" name=\"floor\" tilewidth=\"32\" tileheight=\"32\">"
+                     "<image source=\"floor.png\"/><tile id=\"0\"><animation><frame tileid=\"0\" duration=\"100\"/>"
+                     "<frame tileid=\"3\" duration=\"300\"/></animation></tile></tileset>" +
+                     layer("Background", 10, 2, cells({{0, 1}, {1, 2}}))));
+    const auto layer = layers().at(0);
+    ASSERT_TRUE(layer->isAnimated());
+    const auto& updated = arena.update.getGameObjects();
+    EXPECT_NE(std::find(updated.begin(), updated.end(), layer->getOwner()), updated.end())
+        << "the layer gets updates, so it pauses when they stop";
+    const auto rectNow = [&] { return layer->getPlacements().at(0).rect; };
+    EXPECT_EQ(rectNow(), sf::IntRect(0, 0, 32, 32));
+    struct Step
+    {
+        float seconds;
+        sf::IntRect shown;
+    };
+    const Step steps[] = {{0.05f, {0, 0, 32, 32}}, {0.06f, {32, 32, 32, 32}}, {0.28f, {32, 32, 32, 32}},
+                          {0.02f, {0, 0, 32, 32}}, {0.4f, {0, 0, 32, 32}},    {0.1f, {32, 32, 32, 32}}};
+    for (const auto& step : steps)
+    {
+        layer->update(step.seconds);
+        EXPECT_EQ(rectNow(), step.shown) << step.seconds;
+    }
+    EXPECT_EQ(layer->getPlacements().at(1).rect, sf::IntRect(32, 0, 32, 32)) << "a tile without frames stays";
+    layer->reset();
+    EXPECT_EQ(rectNow(), sf::IntRect(0, 0, 32, 32));
+}
+
+TEST_F(LevelLoadingDisplay, TileObjectsAreDrawnOverTheirRectangleFromTheTopDown)
+{
+    const std::string flippedTile = std::to_string(2u | tmxFlippedHorizontally);
+    ASSERT_TRUE(load(tileset("floor", 1, "floor.png") +
+                     "<objectgroup name=\"Props\">"
+                     "<object id=\"1\" gid=\"" +
+                     flippedTile +
+                     "\" x=\"100\" y=\"80\" width=\"64\" height=\"32\"/>"
+                     "<object id=\"2\" gid=\"1\" x=\"10\" y=\"40\" rotation=\"90\"/>" +
+                     player(0, "Players/p.png", "gid=\"1\" x=\"0\" y=\"0\"") +
+                     "</objectgroup><group name=\"off\" visible=\"0\"><objectgroup name=\"Hidden\">"
+                     "<object id=\"4\" gid=\"1\" x=\"0\" y=\"0\"/></objectgroup></group>"));
+    const auto built = layers();
+    ASSERT_EQ(built.size(), 1u) << "a hidden group's tile objects draw nothing";
+    const auto tiles = tilesOf(*built[0]);
+    ASSERT_EQ(tiles.size(), 2u) << "a player's tile is its own picture";
+    // The higher object first; turned a quarter clockwise about its bottom left, it hangs below it.
+    const sf::FloatRect turned = tiles[0]->getGlobalBounds();
+    EXPECT_FLOAT_EQ(turned.left, 10.f);
+    EXPECT_FLOAT_EQ(turned.top, 40.f);
+    EXPECT_FLOAT_EQ(turned.width, 32.f);
+    const sf::FloatRect stretched = tiles[1]->getGlobalBounds();
+    EXPECT_EQ(stretched, sf::FloatRect(100.f, 48.f, 64.f, 32.f));
+    EXPECT_EQ(tiles[1]->getScale(), sf::Vector2f(-2.f, 1.f)) << "mirrored within its rectangle";
+    EXPECT_EQ(tiles[1]->getTextureRect(), sf::IntRect(32, 0, 32, 32));
 }

@@ -71,3 +71,38 @@ TEST(LevelRules, LayerNamesGiveFlagsAndDrawOrder)
         EXPECT_EQ(placement.drawLayer, testCase.drawLayer) << testCase.name << " " << testCase.index;
     }
 }
+
+TEST(LevelRules, TileGridsAreCutAsFarAsAWholeTileFits)
+{
+    struct Case
+    {
+        sf::Vector2u image;
+        sf::Vector2i tile;
+        std::int32_t margin;
+        std::int32_t spacing;
+        std::int32_t columns;
+        std::int32_t rows;
+    };
+    const Case cases[] = {
+        {{64, 64}, {32, 32}, 0, 0, 2, 2},
+        {{63, 64}, {32, 32}, 0, 0, 1, 2},
+        {{3 + 7 * 34 - 2 + 3, 40}, {32, 32}, 3, 2, 7, 1}, // the editor's own sheet: margin on both sides
+        {{3 + 7 * 34 - 2, 40}, {32, 32}, 3, 2, 7, 1},     // a margin on the left only still fits seven
+        {{200, 100}, {64, 48}, 3, 2, 3, 1},
+        {{40, 40}, {32, 32}, 50, 0, 0, 0}, // a margin beyond the image
+        {{0, 0}, {32, 32}, 0, 0, 0, 0},
+    };
+    for (const auto& testCase : cases)
+    {
+        const TileGrid grid = tileGridOf(testCase.image, testCase.tile, testCase.margin, testCase.spacing);
+        EXPECT_EQ(grid.columns, testCase.columns) << testCase.image.x << " x " << testCase.image.y;
+        EXPECT_EQ(grid.rows, testCase.rows) << testCase.image.x << " x " << testCase.image.y;
+    }
+
+    const TileGrid grid = tileGridOf({200, 100}, {64, 48}, 3, 2);
+    EXPECT_EQ(tileRect(0, grid), sf::IntRect(3, 3, 64, 48));
+    EXPECT_EQ(tileRect(2, grid), sf::IntRect(3 + 2 * 66, 3, 64, 48));
+    EXPECT_FALSE(tileRect(3, grid)) << "past the last whole tile";
+    EXPECT_FALSE(tileRect(-1, grid));
+    EXPECT_FALSE(tileRect(0, tileGridOf({40, 40}, {32, 32}, 50, 0)));
+}

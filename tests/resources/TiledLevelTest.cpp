@@ -221,14 +221,15 @@ TEST_F(TiledLevelDisplay, ObjectsSavedWithAClassBuildTheArena)
 
 TEST_F(TiledLevelDisplay, RefusedMapFeatureIsOneErrorLineNamingTheFixAndBuildsNothing)
 {
-    EXPECT_FALSE(load("<map width=\"8\" height=\"1\" tilewidth=\"32\" tileheight=\"32\" infinite=\"1\">" +
+    EXPECT_FALSE(load("<map width=\"8\" height=\"1\" tilewidth=\"32\" tileheight=\"32\" orientation=\"isometric\">" +
                       embeddedTileset(1, "floor", "floor.png") +
                       "<layer id=\"1\" name=\"Background\" width=\"8\" height=\"1\"><data encoding=\"csv\">"
-                      "<chunk x=\"0\" y=\"0\" width=\"16\" height=\"16\">1</chunk></data></layer>"
+                      "1</data></layer>"
                       "<objectgroup name=\"Objects\"><object name=\"Wall\" type=\"Blocker\" x=\"0\" y=\"0\"/>"
                       "</objectgroup></map>"));
     EXPECT_EQ(errors(), (std::vector<std::string>{"[ERROR][AssetManager]Couldn't load map at: " + path +
-                                                  ": Layer \"Background\" uses an infinite map; turn off Map > Map "
-                                                  "Properties > Infinite"}));
+                                                  ": The map's orientation is \"isometric\", which the game does not "
+                                                  "draw; make the arena an orthogonal map (Map > New Map > "
+                                                  "Orientation: Orthogonal) and copy its layers there"}));
     EXPECT_TRUE(level.objects.getGameObjects().empty());
 }

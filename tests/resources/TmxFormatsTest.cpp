@@ -152,12 +152,8 @@ TEST(TmxFormats, FeaturesTheGameCannotShowAreRefusedWithAdvice)
         std::string error;
     };
     const Case cases[] = {
-        {mapWith(layerWith(" encoding=\"csv\"", chunk), " infinite=\"1\""),
-         "Layer \"Background\" uses an infinite map; turn off Map > Map Properties > Infinite"},
-        {mapWith(layerWith(" encoding=\"csv\"", "1,2,3,4,5,6"), " infinite=\"1\""),
-         "Layer \"Background\" uses an infinite map; turn off Map > Map Properties > Infinite"},
         {mapWith(layerWith(" encoding=\"base64\"", chunk)),
-         "Layer \"Background\" uses an infinite map; turn off Map > Map Properties > Infinite"},
+         "Layer \"Background\" has chunks, but the map is not infinite; save it again in Tiled"},
         {mapWith(layerWith(" encoding=\"hex\"", "0102")),
          "Layer \"Background\" uses the encoding \"hex\", which the game does not read; " + advice},
         {mapWith(layerWith(" encoding=\"base64\" compression=\"lzma\"", "AAAA")),

@@ -1,3 +1,4 @@
+#include "resources/ParsedTmx.hpp"
 #include "resources/TmxMap.hpp"
 
 #include <gtest/gtest.h>
@@ -7,20 +8,6 @@
 
 namespace
 {
-struct Parsed
-{
-    std::unique_ptr<TmxMap> map;
-    std::string error;
-};
-
-Parsed parse(const std::string& text)
-{
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    Parsed result;
-    result.map = parseTmx(buffer.data(), result.error);
-    return result;
-}
 
 std::string mapWith(const std::string& body)
 {
@@ -54,7 +41,7 @@ const std::string sampleMap = mapWith(
 
 TEST(TmxReader, ReadsMapTilesetLayerGroupAndObject)
 {
-    const auto parsed = parse(sampleMap);
+    const auto parsed = parseText(sampleMap);
     ASSERT_TRUE(parsed.map) << parsed.error;
     const TmxMap& map = *parsed.map;
     EXPECT_EQ(map.width, 30);
@@ -96,8 +83,8 @@ TEST(TmxReader, ReadsMapTilesetLayerGroupAndObject)
 
 TEST(TmxReader, ByteOrderMarkIsSkipped)
 {
-    const auto plain = parse(sampleMap);
-    const auto marked = parse("\xEF\xBB\xBF" + sampleMap);
+    const auto plain = parseText(sampleMap);
+    const auto marked = parseText("\xEF\xBB\xBF" + sampleMap);
     ASSERT_TRUE(marked.map) << marked.error;
     EXPECT_EQ(marked.map->width, plain.map->width);
     EXPECT_EQ(marked.map->layers[0].data, plain.map->layers[0].data);
@@ -129,7 +116,7 @@ TEST(TmxReader, LayerDataSplitsAtEveryRunOfSeparators)
     };
     for (const auto& testCase : cases)
     {
-        const auto parsed = parse(mapWith(layerWith(testCase.width, testCase.height, testCase.data)));
+        const auto parsed = parseText(mapWith(layerWith(testCase.width, testCase.height, testCase.data)));
         ASSERT_TRUE(parsed.map) << testCase.data << ": " << parsed.error;
         EXPECT_EQ(parsed.map->layers[0].data, testCase.expected) << testCase.data;
     }
@@ -145,7 +132,7 @@ TEST(TmxReader, GroupVisibilityReadsAsAnInteger)
     const Case cases[] = {{"", true}, {" visible=\"0\"", false}, {" visible=\"1\"", true}, {" visible=\"abc\"", false}};
     for (const auto& testCase : cases)
     {
-        const auto parsed = parse(mapWith(groupWith(testCase.attributes)));
+        const auto parsed = parseText(mapWith(groupWith(testCase.attributes)));
         ASSERT_TRUE(parsed.map) << parsed.error;
         EXPECT_EQ(parsed.map->objectGroups[0].visible, testCase.visible) << testCase.attributes;
     }
@@ -153,10 +140,11 @@ TEST(TmxReader, GroupVisibilityReadsAsAnInteger)
 
 TEST(TmxReader, ObjectOptionalFieldsDefaultAndCoordinatesTruncate)
 {
-    const auto parsed = parse(mapWith(groupWith("", "<object id=\"1\" x=\"96.5\" y=\"-8\"/>"
-                                                    "<object id=\"2\" x=\"0\" y=\"0\"><properties/></object>"
-                                                    "<object id=\"3\" x=\"0\" y=\"0\"><properties>"
-                                                    "<property name=\"Empty\" value=\"\"/></properties></object>")));
+    const auto parsed = parseText(
+        mapWith(groupWith("", "<object id=\"1\" x=\"96.5\" y=\"-8\"/>"
+                              "<object id=\"2\" x=\"0\" y=\"0\"><properties/></object>"
+                              "<object id=\"3\" x=\"0\" y=\"0\"><properties>"
+                              "<property name=\"Empty\" value=\"\"/></properties></object>")));
     ASSERT_TRUE(parsed.map) << parsed.error;
     const auto& objects = parsed.map->objectGroups[0].objects;
     ASSERT_EQ(objects.size(), 3u);
@@ -184,8 +172,8 @@ TEST(TmxReader, EachKindKeepsDocumentOrderWhateverTheInterleaving)
         return std::string("<layer name=\"") + name + "\" width=\"1\" height=\"1\"><data>1</data></layer>";
     };
     auto group = [](const char* name) { return std::string("<objectgroup name=\"") + name + "\"/>"; };
-    const auto parsed = parse(mapWith(layer("L1") + tileset("T1", 1) + group("G1") + layer("L2") + group("G2") +
-                                      tileset("T2", 5) + layer("L3")));
+    const auto parsed = parseText(mapWith(layer("L1") + tileset("T1", 1) + group("G1") + layer("L2") + group("G2") +
+                                          tileset("T2", 5) + layer("L3")));
     ASSERT_TRUE(parsed.map) << parsed.error;
     const TmxMap& map = *parsed.map;
     ASSERT_EQ(map.tilesets.size(), 2u);
@@ -251,7 +239,7 @@ TEST(TmxReader, RefusesMalformedMapsWithTheCause)
     };
     for (const auto& testCase : cases)
     {
-        const auto parsed = parse(testCase.document);
+        const auto parsed = parseText(testCase.document);
         EXPECT_FALSE(parsed.map) << testCase.document;
         EXPECT_NE(parsed.error.find(testCase.cause), std::string::npos)
             << testCase.document << "\n  gave: " << parsed.error << "\n  expected: " << testCase.cause;
@@ -266,7 +254,7 @@ TEST(TmxReader, DeeplyNestedElementsAreRefusedByTheParseItself)
         std::string nested = opening;
         for (int level = 0; level < 100000; ++level)
             nested += "<group>";
-        const auto deep = parse(mapWith(nested));
+        const auto deep = parseText(mapWith(nested));
         EXPECT_FALSE(deep.map) << opening;
         EXPECT_EQ(deep.error, "Elements are nested too deeply to read; a map nests a few levels") << opening;
     }
@@ -274,7 +262,7 @@ TEST(TmxReader, DeeplyNestedElementsAreRefusedByTheParseItself)
     std::string unknown;
     for (int level = 0; level < 500; ++level)
         unknown = "<extra>" + unknown + "</extra>";
-    const auto read = parse(mapWith(unknown + groupWith("")));
+    const auto read = parseText(mapWith(unknown + groupWith("")));
     ASSERT_TRUE(read.map) << read.error;
     EXPECT_EQ(read.map->objectGroups.size(), 1u);
 
@@ -282,7 +270,7 @@ TEST(TmxReader, DeeplyNestedElementsAreRefusedByTheParseItself)
     std::string flat;
     for (int level = 0; level < 2000; ++level)
         flat += "<!-- <a> --><![CDATA[<b>]]><note text=\"<c>\"/>";
-    const auto shallow = parse(mapWith(flat + groupWith("")));
+    const auto shallow = parseText(mapWith(flat + groupWith("")));
     ASSERT_TRUE(shallow.map) << shallow.error;
     EXPECT_EQ(shallow.map->objectGroups.size(), 1u);
 }
@@ -317,7 +305,7 @@ TEST(TmxReader, ObjectsAndPropertiesAreLimitedForTheWholeMap)
     };
     for (const auto& testCase : cases)
     {
-        const auto parsed = parse(mapWith(testCase.body));
+        const auto parsed = parseText(mapWith(testCase.body));
         EXPECT_EQ(parsed.error, testCase.error);
         EXPECT_EQ(bool(parsed.map), testCase.error.empty());
     }
