@@ -50,6 +50,15 @@ def start_xvfb():
     sys.exit("benchmark.py: could not start Xvfb")
 
 
+def cpu_list(cpus):
+    """The CPUs of a taskset list such as "12-14" or "1,3,5-7"."""
+    result = []
+    for part in cpus.split(","):
+        low, _, high = part.partition("-")
+        result.extend(range(int(low), int(high or low) + 1))
+    return result
+
+
 def run(repetitions, name_filter, cpus):
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
         path = out.name
@@ -61,6 +70,9 @@ def run(repetitions, name_filter, cpus):
     if name_filter:
         command.append("--benchmark_filter=" + name_filter)
     env = dict(os.environ, ALSOFT_DRIVERS=os.environ.get("ALSOFT_DRIVERS", "null"))
+    if cpus:
+        # Mesa's software renderer starts a raster thread per CPU of the machine, not of the pinning.
+        env.setdefault("LP_NUM_THREADS", str(len(cpu_list(cpus))))
     subprocess.run(command, check=True, env=env, cwd=os.path.join(ROOT, "build"))
     with open(path) as data:
         report = json.load(data)
@@ -73,7 +85,10 @@ def medians(report):
     counters include "cpu", the median CPU time in ms (of the whole process for the frames)."""
     runs = {}
     for entry in report["benchmarks"]:
-        if entry.get("run_type") != "iteration" or entry.get("error_occurred"):
+        if entry.get("run_type") != "iteration":
+            continue
+        if entry.get("error_occurred"):
+            print("benchmark.py: %s: %s" % (entry["run_name"], entry.get("error_message", "failed")), file=sys.stderr)
             continue
         name = entry["run_name"]
         for suffix in ("/process_time", "/real_time", "/manual_time", "/iterations:3", "/iterations:1800"):
@@ -319,7 +334,9 @@ def main():
         return (figure(results, name + "/2000") - figure(results, name + "/0")) / 2000 * 1e6
 
     page = PAGE.format(date=datetime.date.today().isoformat(), machine=machine(), load=load, load_end=load_end,
-                       pinning="pinned to CPUs %s" % options.cpus if options.cpus else "not pinned",
+                       pinning=("pinned to CPUs %s, the software renderer with %s raster threads"
+                                % (options.cpus, os.environ.get("LP_NUM_THREADS", len(cpu_list(options.cpus))))
+                                if options.cpus else "not pinned"),
                        repetitions=options.repetitions, targets=targets(results), table=table(results),
                        matches=results.get("BM_StepInPlace/match", (0, {}))[1].get("matches", float("nan")),
                        pool_cost=figure(results, "BM_PhysicsStep/game/0") / figure(results, "BM_PhysicsStep/gameBare/0"),

@@ -50,7 +50,7 @@ void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& 
     appendTriangles(vertices, corners);
 }
 
-SpriteBatch::Shape SpriteBatch::shapeOf(const sf::Vertex (&corners)[4], const sf::FloatRect& visible)
+bool SpriteBatch::isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible)
 {
     float left = corners[0].position.x;
     float right = left;
@@ -64,16 +64,8 @@ SpriteBatch::Shape SpriteBatch::shapeOf(const sf::Vertex (&corners)[4], const sf
         bottom = std::max(bottom, corner.position.y);
     }
     // Wholly beyond an edge, the sprite covers no pixel of the view; touching it, it is kept.
-    if (right < visible.left || left > visible.left + visible.width || bottom < visible.top ||
-        top > visible.top + visible.height)
-        return Shape::Hidden;
-    // The driver splits a quad along another diagonal than the strip a lone sprite is drawn
-    // with; only on an upright rectangle does that change no pixel.
-    const bool upright = corners[0].position.x == corners[1].position.x &&
-                         corners[2].position.x == corners[3].position.x &&
-                         corners[0].position.y == corners[2].position.y &&
-                         corners[1].position.y == corners[3].position.y;
-    return upright ? Shape::Quad : Shape::Triangles;
+    return !(right < visible.left || left > visible.left + visible.width || bottom < visible.top ||
+             top > visible.top + visible.height);
 }
 
 sf::FloatRect visibleArea(const sf::RenderTarget& target)
@@ -109,36 +101,19 @@ void SpriteBatch::add(const sf::Sprite& sprite, sf::RenderTarget& target)
         visible = visibleArea(target);
     sf::Vertex corners[4];
     spriteCorners(sprite, corners);
-    const Shape shape = shapeOf(corners, visible);
-    if (shape == Shape::Hidden)
+    if (!isVisible(corners, visible))
         return;
-    const sf::PrimitiveType wanted = shape == Shape::Quad ? sf::Quads : sf::Triangles;
-    if (spriteTexture != texture || wanted != primitive)
+    if (spriteTexture != texture)
     {
         flush(target);
         texture = spriteTexture;
-        primitive = wanted;
     }
-    if (shape == Shape::Quad)
-    {
-        // Around the rim: top left, bottom left, bottom right, top right.
-        vertices.push_back(corners[0]);
-        vertices.push_back(corners[1]);
-        vertices.push_back(corners[3]);
-        vertices.push_back(corners[2]);
-    }
-    else
-        appendTriangles(vertices, corners);
+    appendTriangles(vertices, corners);
 }
 
 void SpriteBatch::flush(sf::RenderTarget& target)
 {
-    if (!vertices.empty())
-    {
-        sf::RenderStates states;
-        states.texture = texture;
-        target.draw(vertices.data(), vertices.size(), primitive, states);
-    }
+    drawTriangles(target, vertices, texture);
     vertices.clear();
     texture = nullptr;
 }

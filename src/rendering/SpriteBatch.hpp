@@ -1,12 +1,13 @@
-// Draws runs of sprites that share a texture as one array, four vertices an upright sprite (a
-// quad) and six a turned one (two triangles), and leaves out the sprites wholly outside the view. Each sprite's corners
-// are transformed on the CPU the way SFML transforms a lone sprite's four vertices before it draws them, and each quad
-// is split along the diagonal of SFML's triangle strip, so a batch fills exactly the pixels the
-// sprites fill when drawn one by one, in the same order.
+// Draws runs of sprites that share a texture as one array of triangles, and leaves out the
+// sprites wholly outside the view. Each sprite's corners are transformed on the CPU the way SFML
+// transforms a lone sprite's four vertices before it draws them, and each quad is split along the
+// diagonal of SFML's triangle strip, so a batch fills exactly the pixels the sprites fill when
+// drawn one by one, in the same order. (Quads of four vertices cost Mesa's software renderer
+// more than two triangles, since it splits each again on every draw, and their other diagonal
+// would change pixels of turned sprites.)
 #pragma once
 
 #include <SFML/Graphics/BlendMode.hpp>
-#include <SFML/Graphics/PrimitiveType.hpp>
 #include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
@@ -45,18 +46,11 @@ public:
     // Draws what is queued; anything drawn after it then covers the batch.
     void flush(sf::RenderTarget& target);
 
-    // What a sprite with these corners (as a lone sprite's strip has them) adds to a batch.
-    enum class Shape
-    {
-        Hidden,
-        Quad,
-        Triangles
-    };
-    static Shape shapeOf(const sf::Vertex (&corners)[4], const sf::FloatRect& visible);
+    // Whether a sprite with these corners covers any of visible.
+    static bool isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible);
 
 private:
     const sf::Texture* texture = nullptr;
-    sf::PrimitiveType primitive = sf::Quads;
     sf::FloatRect visible; // the view's, taken when a batch begins
     // Kept between frames, so after the first frames a batch allocates nothing.
     std::vector<sf::Vertex> vertices;
