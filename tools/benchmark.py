@@ -217,8 +217,9 @@ def table(results):
         allocations = ("%.1f (%.1f + %.1f), %d, %d" % (counters["allocsPerFrame"], counters["allocsGame"],
                                                       counters["allocsOthers"], counters["allocsMin"],
                                                       counters["allocsMax"]) if "allocsMax" in counters else "")
-        # The in-place figures are the step alone, timed by hand; their CPU column is the whole frame's.
-        cpu_shown = "" if name.startswith("BM_StepInPlace") else "%.4g %s" % (counters["cpu"] * scale, unit)
+        # The in-place figures are the step alone, timed by hand, and start-up is a child process:
+        # neither has a CPU time of its own to show.
+        cpu_shown = "" if name.startswith(("BM_StepInPlace", "BM_StartUp")) else "%.4g %s" % (counters["cpu"] * scale, unit)
         lines.append("| `%s` | %.4g %s | %s | %s | %s |" % (name, value * scale, unit, cpu_shown, contacts, allocations))
     return "\n".join(lines)
 
@@ -281,9 +282,9 @@ the absolute figures more than the targets. Run it again with:
   (window events, scripted input, physics, component updates, state update, drawing into a
   1920 x 1080 window under Xvfb's software renderer, display) with N live bullets of the
   game's pool. The spawners are switched off and bullets that fly off are fired again, so N
-  stays put; four players walk into each other and into the bottom wall. Batched, an upright
-  sprite is four vertices (a quad) and a sprite wholly off the view is not sent at all; per
-  sprite, SFML draws each sprite on its own. Every malloc-family call on the main thread
+  stays put; four players walk into each other and into the bottom wall. Batched, the
+  sprites sharing a texture go out as one array of two triangles a sprite, and a sprite wholly
+  off the view is not sent at all; per sprite, SFML draws each sprite on its own. Every malloc-family call on the main thread
   (malloc, calloc, realloc, the aligned forms and operator new) is counted, and put down to the
   game's own code (the game, SFML, TGUI) or to others (the GL driver, X11, the C and C++
   libraries called from there) by the code that made the call.
@@ -307,7 +308,12 @@ the floor's arrays stay linear ({floor_linear:.1f}).
 
 The frame's drawing is Xvfb's software renderer (Mesa's llvmpipe), whose cost is per vertex
 and per pixel; the two full-screen tile layers, the clear and the copy to the screen cost the
-same at any bullet count.
+same at any bullet count. Drawn as quads of four vertices, the batched bullets cost more, not
+less: measured by hand on 2026-12-21 (unpinned, three runs each), 2000 bullets added about 14 ms
+of process CPU per frame as quads against about 11 ms as triangles, since the renderer splits
+every quad into triangles again on each draw; quads would also change pixels of turned sprites,
+whose other diagonal rounds differently. Four vertices a bullet would take indexed drawing,
+which SFML 2.5 does not offer.
 """
 
 
