@@ -13,6 +13,13 @@ void addBulletCounts(benchmark::internal::Benchmark* benchmark)
     benchmark->UseRealTime();
 }
 
+void addStepCounts(benchmark::internal::Benchmark* benchmark)
+{
+    for (const int bullets : {0, 250, 500, 1000, 2000, 4000, 8000, 16000})
+        benchmark->Arg(bullets);
+    benchmark->UseRealTime();
+}
+
 ScenePlan makeScenePlan(int bulletCount)
 {
     ScenePlan plan;

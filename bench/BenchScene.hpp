@@ -17,8 +17,10 @@ class Benchmark;
 
 namespace bench
 {
-// The live-bullet counts every benchmark with a count runs at, timed by the wall clock.
+// The live-bullet counts the frame benchmarks run at, timed by the wall clock.
 void addBulletCounts(benchmark::internal::Benchmark* benchmark);
+// The same for the physics step, on to eight times the game's pool, where a linear step shows.
+void addStepCounts(benchmark::internal::Benchmark* benchmark);
 
 constexpr float stepTime = 1.f / 60.f;
 constexpr float arenaWidth = 1920.f;

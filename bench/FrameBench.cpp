@@ -98,8 +98,9 @@ RunTree& runTree()
 }
 
 // One frame of the game loop, with a fixed frame time so that every frame runs exactly one
-// physics step; the game's own loop measures its frame time instead.
-void runFrame(Game& game)
+// physics step; the game's own loop measures its frame time instead. Returns the seconds the
+// physics took.
+double runFrame(Game& game)
 {
     sf::Event event;
     const auto gui = GuiManager::getInstance().getGui();
@@ -107,11 +108,14 @@ void runFrame(Game& game)
         if (gui)
             gui->handleEvent(event);
     InputManager::getInstance().update();
+    const auto stepStart = std::chrono::steady_clock::now();
     advancePhysics(PhysicsManager::getInstance(), frameTime);
+    const auto stepEnd = std::chrono::steady_clock::now();
     UpdateManager::getInstance().updateActive(frameTime);
     const auto state = GameStateManager::getInstance().currentState;
     state->update(frameTime);
     game.render();
+    return std::chrono::duration<double>(stepEnd - stepStart).count();
 }
 
 // A bullet flying along a lane below or between the players' paths, so none is ever hit.
@@ -124,7 +128,8 @@ struct Lane
 class Match
 {
 public:
-    bool start()
+    // The game as it starts, on its main menu, with no key held.
+    bool open()
     {
         if (!game)
         {
@@ -141,17 +146,34 @@ public:
             }
             makeLanes();
         }
+        for (const auto key : heldKeys)
+            input.release(key);
+        GameStateManager::getInstance().changeState("MainMenuState");
+        return true;
+    }
+
+    // A match as a player starts it: the spawners fire, nobody moves.
+    bool startPlain()
+    {
+        if (!open())
+            return false;
         auto& states = GameStateManager::getInstance();
-        states.changeState("MainMenuState");
         states.changeState("PlayState");
         // Past the countdown, so that the measured frames are frames of a running match.
         states.currentState->update(3.f * PlayState::countdownStep);
+        return true;
+    }
+
+    bool start()
+    {
+        if (!startPlain())
+            return false;
         // The spawners would change the number of live bullets and aim at the players.
         for (const auto& object : GameObjectManager::getInstance().getGameObjects())
             if (object->hasType(Spawner))
                 object->setActive(false);
         // Players 1 and 2 walk into each other, players 3 and 4 into the bottom wall.
-        for (const auto key : {sf::Keyboard::D, sf::Keyboard::Left, sf::Keyboard::K, sf::Keyboard::Numpad5})
+        for (const auto key : heldKeys)
             input.press(key);
         return true;
     }
@@ -237,6 +259,9 @@ private:
         bullet.setActive(true);
     }
 
+    static constexpr sf::Keyboard::Key heldKeys[] = {sf::Keyboard::D, sf::Keyboard::Left, sf::Keyboard::K,
+                                                     sf::Keyboard::Numpad5};
+
     ScriptedInputDevice input;
     std::unique_ptr<Game> game;
     std::vector<Lane> lanes;
@@ -261,27 +286,64 @@ void runMatchFrames(benchmark::State& state, DrawMode mode)
     RenderManager::getInstance().drawMode = mode;
     m.launchBullets(static_cast<std::size_t>(state.range(0)));
     m.settle();
-    std::uint64_t allocations = 0;
+    bench::AllocationCounts allocations;
     std::uint64_t fewest = ~std::uint64_t(0);
     std::uint64_t most = 0;
+    bench::attributeAllocations(true);
     for (auto _ : state)
     {
-        const std::uint64_t before = bench::allocationsOnThisThread();
+        const bench::AllocationCounts before = bench::allocationsOnThisThread();
         runFrame(m.getGame());
-        const std::uint64_t made = bench::allocationsOnThisThread() - before;
-        allocations += made;
+        const bench::AllocationCounts after = bench::allocationsOnThisThread();
+        const std::uint64_t made = after.total() - before.total();
+        allocations.game += after.game - before.game;
+        allocations.others += after.others - before.others;
         fewest = std::min(fewest, made);
         most = std::max(most, made);
         m.relaunchRetired();
     }
+    bench::attributeAllocations(false);
     if (!m.inPlay() || m.activePlayers() != 4)
         state.SkipWithError("the match did not keep its four players");
-    state.counters["allocsPerFrame"] = benchmark::Counter(static_cast<double>(allocations),
-                                                          benchmark::Counter::kAvgIterations);
+    const auto perFrame = [](std::uint64_t value) {
+        return benchmark::Counter(static_cast<double>(value), benchmark::Counter::kAvgIterations);
+    };
+    state.counters["allocsPerFrame"] = perFrame(allocations.total());
+    state.counters["allocsGame"] = perFrame(allocations.game);
+    state.counters["allocsOthers"] = perFrame(allocations.others);
     state.counters["allocsMin"] = static_cast<double>(fewest);
     state.counters["allocsMax"] = static_cast<double>(most);
     RenderManager::getInstance().drawMode = DrawMode::Batched;
 }
+
+// The physics step timed in place, inside whole frames of the running game: on the main menu
+// (the whole pool inactive), or over matches on the shipped arena as a player sees them, the
+// spawners firing at players who stand still until the last is hit; then the next match starts.
+void runStepsInPlace(benchmark::State& state, bool inMatch)
+{
+    Match& m = match();
+    if (!(inMatch ? m.startPlain() : m.open()))
+    {
+        state.SkipWithError("the game could not start (is there a display?)");
+        return;
+    }
+    int matches = 1;
+    for (auto _ : state)
+    {
+        state.SetIterationTime(runFrame(m.getGame()));
+        if (inMatch && !m.inPlay())
+        {
+            state.PauseTiming();
+            m.startPlain();
+            ++matches;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["matches"] = matches;
+}
+
+void BM_StepInPlaceMenu(benchmark::State& state) { runStepsInPlace(state, false); }
+void BM_StepInPlaceMatch(benchmark::State& state) { runStepsInPlace(state, true); }
 
 void BM_FramePerSprite(benchmark::State& state) { runMatchFrames(state, DrawMode::PerSprite); }
 void BM_FrameBatched(benchmark::State& state) { runMatchFrames(state, DrawMode::Batched); }
@@ -315,8 +377,29 @@ void BM_StartUp(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FramePerSprite)->Name("BM_Frame/perSprite")->Apply(bench::addBulletCounts)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FrameBatched)->Name("BM_Frame/batched")->Apply(bench::addBulletCounts)->Unit(benchmark::kMillisecond);
+// Wall time, and the CPU time of the whole process: the software renderer's threads do much of
+// a frame's work.
+BENCHMARK(BM_FramePerSprite)
+    ->Name("BM_Frame/perSprite")
+    ->Apply(bench::addBulletCounts)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameBatched)
+    ->Name("BM_Frame/batched")
+    ->Apply(bench::addBulletCounts)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMillisecond);
+// Half a minute of frames each: a match's volleys come every ten seconds.
+BENCHMARK(BM_StepInPlaceMenu)
+    ->Name("BM_StepInPlace/mainMenu")
+    ->UseManualTime()
+    ->Iterations(1800)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepInPlaceMatch)
+    ->Name("BM_StepInPlace/match")
+    ->UseManualTime()
+    ->Iterations(1800)
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StartUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int bench::runStartUpProbe(const char* workFolder)

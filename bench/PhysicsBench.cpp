@@ -3,28 +3,123 @@
 #include "BenchScene.hpp"
 
 #include "base/Debug.hpp"
+#include "gameplay/GameObjectFactory.hpp"
 #include "objects/GameObject.hpp"
+#include "objects/GameObjectRegistry.hpp"
+#include "objects/ObjectType.hpp"
+#include "objects/UpdateManager.hpp"
 #include "physics/AllPairsReference.hpp"
 #include "physics/CollisionComponent.hpp"
+#include "physics/Contact.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/PhysicsScene.hpp"
 #include "physics/RigidBodyComponent.hpp"
+#include "rendering/DrawList.hpp"
+
+#include <SFML/Graphics/Sprite.hpp>
 
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
+#include <cmath>
 #include <ostream>
 
 namespace
 {
 using namespace bench;
 
-// The scene in a world of the game's bodies, registered as the game registers them: the bullet
-// pool first, then the map's players and blockers.
+// The pool the game builds at start-up; a benchmark with more live bullets grows its own.
+constexpr std::size_t gamePoolSize = 2000;
+
+// Puts a live bullet that flew off one side back on the other, with its collider.
+void wrapBody(RigidBodyComponent& body)
+{
+    GameObject& owner = *body.getOwner();
+    const sf::Vector2f position = owner.getPosition();
+    const float x = wrapX(position.x);
+    if (x == position.x)
+        return;
+    owner.setPosition(x, position.y);
+    for (const auto& collider : body.colliders)
+        collider->setPosition(owner.getPosition());
+}
+
+// The scene as the game holds it: built by the game's own factory, the bullet pool first (the
+// full pool, N of it live and the rest parked and inactive), then the map's players and
+// blockers, all reacting by the game's contact rules.
 class GameBodies
 {
 public:
     explicit GameBodies(const ScenePlan& plan)
+        : factory(&objects, &world, &drawing, &updates), sprite(std::make_shared<sf::Sprite>())
+    {
+        const sf::Vector2f bulletSize(2.f * bulletRadius, 2.f * bulletRadius);
+        for (std::size_t i = 0; i < std::max(gamePoolSize, plan.bullets.size()); ++i)
+            factory.createBullet(bulletSize, {arenaWidth, 1080.f}, std::make_shared<sf::Sprite>(*sprite));
+        for (std::size_t i = 0; i < plan.players.size(); ++i)
+            factory.createPlayer(plan.players[i].position, {2.f * playerRadius, 2.f * playerRadius},
+                                 static_cast<std::int32_t>(i), 300.f, 20, sprite);
+        for (const auto& blocker : plan.blockers)
+            factory.createBlocker({blocker.left, blocker.top}, {blocker.width, blocker.height});
+
+        const auto& pool = objects.getBullets();
+        for (std::size_t i = 0; i < plan.bullets.size(); ++i)
+        {
+            auto body = pool[i]->getComponent<RigidBodyComponent>();
+            pool[i]->setPosition(plan.bullets[i].position);
+            body->forces.push_back({plan.bullets[i].direction * bulletForce, 0.f});
+            pool[i]->setActive(true);
+            bullets.push_back(body.get());
+        }
+        const auto players = objects.getPlayers();
+        for (std::size_t i = 0; i < players.size(); ++i)
+        {
+            players[i]->getComponent<RigidBodyComponent>()->forces.push_back(plan.players[i].push);
+            players[i]->setActive(true);
+        }
+        for (const auto& object : objects.getGameObjects())
+            if (object->hasType(Blocker))
+                object->setActive(true);
+        // What the frame loop's updates do before the first step: colliders onto their owners.
+        for (const auto& body : world.getBodies())
+            body->update(0.f);
+    }
+    ~GameBodies()
+    {
+        for (const auto& object : objects.getGameObjects())
+        {
+            if (const auto body = object->getComponent<RigidBodyComponent>())
+                body->colliders.clear();
+            object->clearComponents();
+        }
+    }
+    GameBodies(const GameBodies&) = delete;
+    GameBodies& operator=(const GameBodies&) = delete;
+
+    void wrapBullets()
+    {
+        for (RigidBodyComponent* body : bullets)
+            wrapBody(*body);
+    }
+
+    GameObjectRegistry objects;
+    PhysicsWorld world;
+
+private:
+    DrawList drawing;
+    UpdateManager updates;
+    GameObjectFactory factory;
+    std::shared_ptr<sf::Sprite> sprite;
+    std::vector<RigidBodyComponent*> bullets;
+};
+
+// The scene with no pool: only the N live bullets, the players and the blockers, each a bare
+// object with its body and collider.
+class BareBodies
+{
+public:
+    explicit BareBodies(const ScenePlan& plan)
     {
         for (const auto& bullet : plan.bullets)
         {
@@ -41,16 +136,7 @@ public:
     void wrapBullets()
     {
         for (RigidBodyComponent* body : bullets)
-        {
-            GameObject& owner = PhysicsScene::ownerOf(*body);
-            const sf::Vector2f position = owner.getPosition();
-            const float x = wrapX(position.x);
-            if (x == position.x)
-                continue;
-            owner.setPosition(x, position.y);
-            for (const auto& collider : body->colliders)
-                collider->setPosition(owner.getPosition());
-        }
+            wrapBody(*body);
     }
 
     PhysicsWorld world;
@@ -58,6 +144,133 @@ public:
 private:
     PhysicsScene scene{world};
     std::vector<RigidBodyComponent*> bullets;
+};
+
+// The limit the page holds the game's step against: the same scene in flat arrays of its own,
+// with the same tests of the players against each other, the blockers and every bullet, the same
+// resolution and the same integration, and nothing else: no objects, no reactions, no log.
+class FloorBodies
+{
+public:
+    explicit FloorBodies(const ScenePlan& plan)
+    {
+        for (const auto& player : plan.players)
+            players.push_back({player.position, {}, player.push});
+        blockers = plan.blockers;
+        for (const auto& bullet : plan.bullets)
+        {
+            bulletX.push_back(bullet.position.x);
+            bulletY.push_back(bullet.position.y);
+            bulletForce.push_back(bullet.direction * bench::bulletForce);
+        }
+        bulletVelocityX.assign(bulletX.size(), 0.f);
+        bulletVelocityY.assign(bulletX.size(), 0.f);
+    }
+
+    std::size_t step()
+    {
+        contacts.clear();
+        const sf::Vector2f centreShift(playerRadius, playerRadius);
+        for (std::size_t a = 0; a < players.size(); ++a)
+        {
+            for (std::size_t b = a + 1; b < players.size(); ++b)
+            {
+                const auto c = testCircleCircle(players[a].position + centreShift, playerRadius,
+                                                players[b].position + centreShift, playerRadius);
+                if (c.touching)
+                    contacts.push_back({a, b, c.depth, c.normal});
+            }
+            for (const auto& box : blockers)
+            {
+                const auto c = testCircleBox(players[a].position, playerRadius, {box.left, box.top},
+                                             {box.width, box.height});
+                if (c.touching)
+                    contacts.push_back({a, blockerIndex, c.depth, c.normal});
+            }
+        }
+        // Every bullet against every player, as the game's step screens them.
+        const float reach = playerRadius * playerRadius + bulletRadius * bulletRadius;
+        const std::size_t count = bulletX.size();
+        for (const auto& player : players)
+        {
+            const float px = player.position.x + playerRadius - bulletRadius;
+            const float py = player.position.y + playerRadius - bulletRadius;
+            for (std::size_t i = 0; i < count; ++i)
+            {
+                const float dx = bulletX[i] - px;
+                const float dy = bulletY[i] - py;
+                hits += reach > dx * dx + dy * dy ? 1 : 0;
+            }
+        }
+        for (const Contact& contact : contacts)
+        {
+            Player& a = players[contact.a];
+            const float inverseMassA = 1.f / playerMass;
+            const float inverseMassB = contact.b == blockerIndex ? 1.f / blockerMass : 1.f / playerMass;
+            const sf::Vector2f velocityB = contact.b == blockerIndex ? sf::Vector2f() : players[contact.b].velocity;
+            const float vn = (a.velocity.x - velocityB.x) * contact.normal.x +
+                             (a.velocity.y - velocityB.y) * contact.normal.y;
+            if (vn > 0.f)
+                continue;
+            const float j = -vn / (inverseMassA + inverseMassB);
+            a.velocity += inverseMassA * j * contact.normal;
+            const float c = std::max(contact.depth - 0.01f, 0.f) / (inverseMassA + inverseMassB) * 0.2f;
+            a.position += inverseMassA * c * contact.normal;
+            if (contact.b != blockerIndex)
+            {
+                players[contact.b].velocity -= inverseMassB * j * contact.normal;
+                players[contact.b].position -= inverseMassB * c * contact.normal;
+            }
+        }
+        for (Player& player : players)
+        {
+            player.velocity += player.force * (1.f / playerMass) * stepTime;
+            player.velocity *= damping;
+            player.position += player.velocity * stepTime;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            bulletVelocityX[i] = (bulletVelocityX[i] + bulletForce[i] * (1.f / bulletMass) * stepTime) * damping;
+            bulletVelocityY[i] *= damping;
+            bulletX[i] += bulletVelocityX[i] * stepTime;
+            bulletY[i] += bulletVelocityY[i] * stepTime;
+        }
+        return contacts.size();
+    }
+
+    void wrapBullets()
+    {
+        for (float& x : bulletX)
+            x = wrapX(x);
+    }
+
+    // Kept so the compiler cannot drop the bullet tests.
+    std::size_t hits = 0;
+
+private:
+    static constexpr std::size_t blockerIndex = ~std::size_t(0);
+    struct Player
+    {
+        sf::Vector2f position;
+        sf::Vector2f velocity;
+        sf::Vector2f force;
+    };
+    struct Contact
+    {
+        std::size_t a;
+        std::size_t b;
+        float depth;
+        sf::Vector2f normal;
+    };
+
+    std::vector<Player> players;
+    std::vector<sf::FloatRect> blockers;
+    std::vector<Contact> contacts;
+    std::vector<float> bulletX;
+    std::vector<float> bulletY;
+    std::vector<float> bulletVelocityX;
+    std::vector<float> bulletVelocityY;
+    std::vector<float> bulletForce;
 };
 
 // Box2D in metres; 32 pixels to the metre keeps every body within its comfortable sizes.
@@ -207,10 +420,11 @@ void BM_PhysicsStepReference(benchmark::State& state)
         [&] { bodies.wrapBullets(); });
 }
 
-void BM_PhysicsStepGame(benchmark::State& state)
+template <class Bodies>
+void runGameSteps(benchmark::State& state)
 {
     DiscardedLog log;
-    GameBodies bodies(makeScenePlan(static_cast<int>(state.range(0))));
+    Bodies bodies(makeScenePlan(static_cast<int>(state.range(0))));
     runSteps(
         state,
         [&] {
@@ -218,6 +432,17 @@ void BM_PhysicsStepGame(benchmark::State& state)
             return bodies.world.getCollisions().size();
         },
         [&] { bodies.wrapBullets(); });
+}
+
+void BM_PhysicsStepGame(benchmark::State& state) { runGameSteps<GameBodies>(state); }
+void BM_PhysicsStepGameBare(benchmark::State& state) { runGameSteps<BareBodies>(state); }
+
+void BM_PhysicsStepFloor(benchmark::State& state)
+{
+    FloorBodies bodies(makeScenePlan(static_cast<int>(state.range(0))));
+    runSteps(
+        state, [&] { return bodies.step(); }, [&] { bodies.wrapBullets(); });
+    benchmark::DoNotOptimize(bodies.hits);
 }
 
 // Box2D keeps its contacts in a list; counting them each step would cost more than some steps,
@@ -239,7 +464,9 @@ void BM_PhysicsStepBox2d(benchmark::State& state)
 
 BENCHMARK(BM_PhysicsStepReference)
     ->Name("BM_PhysicsStep/reference")
-    ->Apply(addBulletCounts)
+    ->Apply(addStepCounts)
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsStepGame)->Name("BM_PhysicsStep/game")->Apply(addBulletCounts)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsStepBox2d)->Name("BM_PhysicsStep/box2d")->Apply(addBulletCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepGame)->Name("BM_PhysicsStep/game")->Apply(addStepCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepGameBare)->Name("BM_PhysicsStep/gameBare")->Apply(addStepCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepFloor)->Name("BM_PhysicsStep/floor")->Apply(addStepCounts)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepBox2d)->Name("BM_PhysicsStep/box2d")->Apply(addStepCounts)->Unit(benchmark::kMicrosecond);

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs build/torvane_bench and writes docs/performance.md with its plot docs/performance.png.
 
-Usage: tools/benchmark.py [--repetitions N] [--skip-build] [--filter REGEX]
+Usage: tools/benchmark.py [--repetitions N] [--skip-build] [--filter REGEX] [--cpus LIST]
 
 Builds first (tools/build.sh), starts a private Xvfb at 1920x1080x24 when there is no display,
 runs every benchmark N times (default 9) in a random order and reports the medians. The targets are ratios within
@@ -22,8 +22,12 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 BENCH = os.path.join(ROOT, "build", "torvane_bench")
 DOCS = os.path.join(ROOT, "docs")
 BULLETS = [0, 250, 500, 1000, 2000]
-PHYSICS = ["reference", "game", "box2d"]
+STEP_BULLETS = BULLETS + [4000, 8000, 16000]
+PHYSICS = ["reference", "game", "gameBare", "floor", "box2d"]
 FRAMES = ["perSprite", "batched"]
+# Process CPU time per frame that 2000 batched bullets added before quads and culling, measured
+# on this machine in one run of the frame benchmarks: the target is half of it.
+EARLIER_BATCHED_CPU_MS = 9.0
 
 
 def start_xvfb():
@@ -46,17 +50,29 @@ def start_xvfb():
     sys.exit("benchmark.py: could not start Xvfb")
 
 
-def run(repetitions, name_filter):
+def cpu_list(cpus):
+    """The CPUs of a taskset list such as "12-14" or "1,3,5-7"."""
+    result = []
+    for part in cpus.split(","):
+        low, _, high = part.partition("-")
+        result.extend(range(int(low), int(high or low) + 1))
+    return result
+
+
+def run(repetitions, name_filter, cpus):
     with tempfile.NamedTemporaryFile(suffix=".json", delete=False) as out:
         path = out.name
     # Repetitions of all benchmarks run in a random order, so a spell of load from elsewhere on
     # the machine falls on every benchmark alike instead of on the one that happens to run then.
-    command = [BENCH, "--benchmark_repetitions=%d" % repetitions, "--benchmark_display_aggregates_only=true",
+    command = (["taskset", "-c", cpus] if cpus else []) + [BENCH, "--benchmark_repetitions=%d" % repetitions, "--benchmark_display_aggregates_only=true",
                "--benchmark_enable_random_interleaving=true",
                "--benchmark_out=" + path, "--benchmark_out_format=json"]
     if name_filter:
         command.append("--benchmark_filter=" + name_filter)
     env = dict(os.environ, ALSOFT_DRIVERS=os.environ.get("ALSOFT_DRIVERS", "null"))
+    if cpus:
+        # Mesa's software renderer starts a raster thread per CPU of the machine, not of the pinning.
+        env.setdefault("LP_NUM_THREADS", str(len(cpu_list(cpus))))
     subprocess.run(command, check=True, env=env, cwd=os.path.join(ROOT, "build"))
     with open(path) as data:
         report = json.load(data)
@@ -65,16 +81,21 @@ def run(repetitions, name_filter):
 
 
 def medians(report):
-    """{plain benchmark name: (median wall-clock time in ms, median counters)}, in run order."""
+    """{plain benchmark name: (median wall-clock time in ms, median counters)}, in run order; the
+    counters include "cpu", the median CPU time in ms (of the whole process for the frames)."""
     runs = {}
     for entry in report["benchmarks"]:
-        if entry.get("run_type") != "iteration" or entry.get("error_occurred"):
+        if entry.get("run_type") != "iteration":
+            continue
+        if entry.get("error_occurred"):
+            print("benchmark.py: %s: %s" % (entry["run_name"], entry.get("error_message", "failed")), file=sys.stderr)
             continue
         name = entry["run_name"]
-        for suffix in ("/real_time", "/manual_time", "/iterations:3"):
+        for suffix in ("/process_time", "/real_time", "/manual_time", "/iterations:3", "/iterations:1800"):
             name = name.replace(suffix, "")
         scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[entry["time_unit"]]
-        runs.setdefault(name, []).append(entry | {"real_time": entry["real_time"] * scale})
+        runs.setdefault(name, []).append(entry | {"real_time": entry["real_time"] * scale,
+                                                  "cpu": entry["cpu_time"] * scale})
 
     def median(values):
         values = sorted(values)
@@ -92,7 +113,8 @@ def medians(report):
 
     result = {}
     for name, entries in sorted(runs.items(), key=lambda item: order(item[0])):
-        counters = {key: median([e[key] for e in entries]) for key in ("contacts", "allocsPerFrame", "allocsMin", "allocsMax") if key in entries[0]}
+        keys = ("cpu", "matches", "contacts", "allocsPerFrame", "allocsGame", "allocsOthers", "allocsMin", "allocsMax")
+        counters = {key: median([e[key] for e in entries]) for key in keys if key in entries[0]}
         result[name] = (median([e["real_time"] for e in entries]), counters)
     return result
 
@@ -101,81 +123,104 @@ def figure(results, name):
     return results.get(name, (float("nan"), {}))[0]
 
 
+def cpu(results, name):
+    return results.get(name, (0, {"cpu": float("nan")}))[1].get("cpu", float("nan"))
+
+
 def plot(results, png):
-    physics = [("reference", "reference (all pairs)"), ("game", "game"), ("box2d", "Box2D 2.4")]
+    physics = [("reference", "reference (all pairs)"), ("game", "game (pool of 2000)"),
+               ("gameBare", "game, no pool"), ("floor", "floor (flat arrays)"), ("box2d", "Box2D 2.4")]
     frames = [("perSprite", "per sprite"), ("batched", "batched")]
     with tempfile.TemporaryDirectory() as scratch:
-        def curve(name, title):
-            points = [(n, figure(results, "%s/%d" % (name, n))) for n in BULLETS]
-            points = [(n, value) for n, value in points if value == value]
+        def curve(name, title, counts, value):
+            points = [(n, value("%s/%d" % (name, n))) for n in counts]
+            points = [(max(n, 1), v) for n, v in points if v == v]
             if not points:
                 return None
-            path = os.path.join(scratch, name.replace("/", "_") + ".txt")
+            path = os.path.join(scratch, name.replace("/", "_") + title.replace(" ", "_") + ".txt")
             with open(path, "w") as out:
                 out.writelines("%d %.6g\n" % point for point in points)
             return "'%s' using 1:2 with linespoints title '%s'" % (path, title)
 
         def panel(curves):
             curves = [c for c in curves if c]
-            return "plot " + ", ".join(curves) if curves else "plot [0:2000] 1 notitle lc rgb 'white'"
+            return "plot " + ", ".join(curves) if curves else "plot [1:2000] 1 notitle lc rgb 'white'"
 
+        wall = lambda name: figure(results, name)
+        frame_curves = [curve("BM_Frame/" + n, t + ", process CPU", BULLETS, lambda name: cpu(results, name))
+                        for n, t in frames]
+        frame_curves += [curve("BM_Frame/" + n, t + ", wall", BULLETS, wall) for n, t in frames]
         script = """
 set terminal pngcairo size 1400,560 font ",11"
 set output '%s'
 set multiplot layout 1,2
 set grid
 set key top left
-set xlabel 'live bullets'
-set title 'Physics step'
+set title 'Physics step (0 bullets drawn at 1)'
+set xlabel 'live bullets (log scale)'
 set ylabel 'ms per step (log scale)'
-set logscale y
+set logscale xy
 %s
-unset logscale y
+unset logscale xy
 set title 'Whole match frame, 1920 x 1080 under Xvfb'
+set xlabel 'live bullets'
 set ylabel 'ms per frame'
 set yrange [0:*]
 %s
 unset multiplot
-""" % (png, panel(curve("BM_PhysicsStep/" + n, t) for n, t in physics),
-       panel(curve("BM_Frame/" + n, t) for n, t in frames))
+""" % (png, panel(curve("BM_PhysicsStep/" + n, t, STEP_BULLETS, wall) for n, t in physics), panel(frame_curves))
         subprocess.run(["gnuplot"], input=script, text=True, check=True)
 
 
 def targets(results):
     def ratio(a, b):
-        return figure(results, a) / figure(results, b)
+        return figure(results, "BM_PhysicsStep/" + a) / figure(results, "BM_PhysicsStep/" + b)
 
-    allocations = [results.get("BM_Frame/batched/%d" % n, (0, {}))[1] for n in (0, 2000)]
+    def added_cpu(mode):
+        return cpu(results, "BM_Frame/%s/2000" % mode) - cpu(results, "BM_Frame/%s/0" % mode)
+
+    in_place = lambda place: figure(results, "BM_StepInPlace/" + place) * 1e3
     rows = [
-        ("game/2000 / reference/2000", ratio("BM_PhysicsStep/game/2000", "BM_PhysicsStep/reference/2000"), 1 / 100),
-        ("game/2000 / box2d/2000", ratio("BM_PhysicsStep/game/2000", "BM_PhysicsStep/box2d/2000"), 1 / 20),
-        ("game/2000 / game/250", ratio("BM_PhysicsStep/game/2000", "BM_PhysicsStep/game/250"), 3.0),
-        ("batched/2000 / batched/0", ratio("BM_Frame/batched/2000", "BM_Frame/batched/0"), 1.25),
-        ("batched/2000 / perSprite/2000", ratio("BM_Frame/batched/2000", "BM_Frame/perSprite/2000"), 0.8),
+        ("game/0 / gameBare/0 (the pool's cost)", "%.3g" % ratio("game/0", "gameBare/0"),
+         ratio("game/0", "gameBare/0"), 1.5),
+        ("game/2000 / floor/2000", "%.3g" % ratio("game/2000", "floor/2000"), ratio("game/2000", "floor/2000"), 2.5),
+        ("game/16000 / game/2000 (linear)", "%.3g" % ratio("game/16000", "game/2000"),
+         ratio("game/16000", "game/2000"), 8.5),
+        ("game/2000 / reference/2000", "%.3g" % ratio("game/2000", "reference/2000"),
+         ratio("game/2000", "reference/2000"), 0.005),
+        ("game/2000 / box2d/2000", "%.3g" % ratio("game/2000", "box2d/2000"), ratio("game/2000", "box2d/2000"), 0.02),
+        ("process CPU per frame, batched/2000 minus batched/0, against half of perSprite/2000 minus perSprite/0",
+         "%.2f ms (half of per sprite: %.2f ms)" % (added_cpu("batched"), added_cpu("perSprite") / 2),
+         added_cpu("batched") / (added_cpu("perSprite") / 2), 1.0),
+        ("the same against half of the %.0f ms batched took before" % EARLIER_BATCHED_CPU_MS,
+         "%.2f ms" % added_cpu("batched"), added_cpu("batched") / (EARLIER_BATCHED_CPU_MS / 2), 1.0),
+        ("step timed in place, main menu", "%.3g µs" % in_place("mainMenu"), in_place("mainMenu") / 10, 1.0),
+        ("step timed in place, a match on the shipped arena", "%.3g µs" % in_place("match"),
+         in_place("match") / 20, 1.0),
     ]
+    limits = ["1.5", "2.5", "8.5", "0.005", "0.02", "1 (half)", "1 (half)", "10 µs", "20 µs"]
     lines = ["| target | measured | at most | met |", "|---|---|---|---|"]
-    for name, value, limit in rows:
-        lines.append("| %s | %.4g | %.4g | %s |" % (name, value, limit, "yes" if value <= limit else "**no**"))
-    if all("allocsMax" in a for a in allocations):
-        # A steady frame is the fewest; a few frames add one-off allocations (a score label
-        # drawing a digit it never drew before), which the means show.
-        spans = ["%.2f (%d to %d)" % (a["allocsPerFrame"], a["allocsMin"], a["allocsMax"]) for a in allocations]
-        same = (allocations[0]["allocsMin"] == allocations[1]["allocsMin"]
-                and round(allocations[0]["allocsPerFrame"], 1) == round(allocations[1]["allocsPerFrame"], 1))
-        lines.append("| allocations per frame, batched/0 and batched/2000: mean (fewest to most) | %s and %s "
-                     "| the same | %s |" % (spans[0], spans[1], "yes" if same else "**no**"))
+    for (name, shown, value, limit), limit_text in zip(rows, limits):
+        lines.append("| %s | %s | %s | %s |" % (name, shown, limit_text, "yes" if value <= limit else "**no**"))
     return "\n".join(lines)
 
 
 def table(results):
-    lines = ["| benchmark | median | contacts per step | allocations per frame (mean, fewest, most) |",
-             "|---|---:|---:|---:|"]
+    lines = ["| benchmark | wall | CPU | contacts per step | malloc-family calls per frame: all (game's own + others), fewest, most |",
+             "|---|---:|---:|---:|---:|"]
     for name, (value, counters) in results.items():
-        unit, shown = ("µs", value * 1e3) if name.startswith("BM_PhysicsStep") else ("ms", value)
+        if name.startswith("BM_PhysicsStep") or name.startswith("BM_StepInPlace"):
+            unit, scale = "µs", 1e3
+        else:
+            unit, scale = "ms", 1.0
         contacts = "%.2f" % counters["contacts"] if "contacts" in counters else ""
-        allocations = ("%.2f, %d, %d" % (counters["allocsPerFrame"], counters["allocsMin"], counters["allocsMax"])
-                       if "allocsMax" in counters else "")
-        lines.append("| `%s` | %.4g %s | %s | %s |" % (name, shown, unit, contacts, allocations))
+        allocations = ("%.1f (%.1f + %.1f), %d, %d" % (counters["allocsPerFrame"], counters["allocsGame"],
+                                                      counters["allocsOthers"], counters["allocsMin"],
+                                                      counters["allocsMax"]) if "allocsMax" in counters else "")
+        # The in-place figures are the step alone, timed by hand, and start-up is a child process:
+        # neither has a CPU time of its own to show.
+        cpu_shown = "" if name.startswith(("BM_StepInPlace", "BM_StartUp")) else "%.4g %s" % (counters["cpu"] * scale, unit)
+        lines.append("| `%s` | %.4g %s | %s | %s | %s |" % (name, value * scale, unit, cpu_shown, contacts, allocations))
     return "\n".join(lines)
 
 
@@ -194,11 +239,13 @@ def machine():
 
 PAGE = """# Performance
 
-Written by `tools/benchmark.py` on {date} ({machine}; load average {load} when the run
-began, {load_end} when it ended). Medians of {repetitions} runs of `build/torvane_bench`; times are wall-clock.
-The targets are ratios within this one run. Run it again with:
+Written by `tools/benchmark.py` on {date} ({machine}; {pinning}; load average {load} when the run
+began, {load_end} when it ended). Medians of {repetitions} runs of `build/torvane_bench`. Times are
+wall-clock; the frames' CPU column is the CPU time of the whole process, the software renderer's
+threads included. The targets are ratios within this one run, so other work on the machine moves
+the absolute figures more than the targets. Run it again with:
 
-    tools/benchmark.py
+    tools/benchmark.py --cpus 12-14
 
 ![Physics step against live bullets, and frame time in both drawing modes](performance.png)
 
@@ -212,56 +259,61 @@ The targets are ratios within this one run. Run it again with:
 
 ## What is measured
 
-- `BM_PhysicsStep/reference/N`: one step with the detection walk over every pair of bodies,
-  the walk the physics tests hold the game's step against. `game/N`: the game's `step`.
-  `box2d/N`: a Box2D 2.4 world of the same scene (bullets as dynamic bodies with sensor
+- The physics scene: N bullets of radius 8 under their flight force over the 1920 x 1080
+  arena, four players of radius 32, 50 blockers; two players pushed into each other and two
+  into blockers, so every step has player-player and player-blocker contacts (the contacts
+  column), and no bullet ever reaches a player. Bullets that fly off one side come back on the
+  other.
+- `BM_PhysicsStep/game/N`: the game's `step` on the scene as the game holds it, built by the
+  game's own factory: the pool of 2000 bullets registered first (grown to N for N above 2000,
+  for the benchmark only), N of them live and the rest parked and inactive, then the players
+  and blockers. `gameBare/N`: the same step on only the N live bullets, the players and the
+  blockers, with no pool.
+- `reference/N`: one step with the detection walk over every pair of bodies of the `game`
+  scene, with the same contact rules, the shapes told apart by their tags (no cast in the pair
+  loop); the physics tests hold the game's step against this walk.
+- `floor/N`: the same scene in flat arrays owned by the benchmark, with the same tests of the
+  players against each other, the blockers and every bullet, the same resolution and the same
+  integration, and nothing else (no objects, no reactions, no log): the page's limit.
+- `box2d/N`: a Box2D 2.4 world of the same scene (bullets as dynamic bodies with sensor
   fixtures that meet only players, static boxes, four dynamic circles, no gravity, no sleeping,
-  steps of 1/60 s with 8 velocity and 3 position iterations). The scene: N bullets of radius 8
-  under their flight force over the 1920 x 1080 arena, four players of radius 32, 50 blockers;
-  two players pushed into each other and two into blockers, so every step has player-player
-  and player-blocker contacts (the contacts column), and no bullet ever reaches a player.
+  steps of 1/60 s with 8 velocity and 3 position iterations).
 - `BM_Frame/perSprite/N` and `BM_Frame/batched/N`: one whole match frame of the real game
   (window events, scripted input, physics, component updates, state update, drawing into a
-  1920 x 1080 window under Xvfb's software renderer, display) with N live bullets. The
-  spawners are switched off and bullets that fly off are fired again, so N stays put; four
-  players walk into each other and into the bottom wall. Allocations are counted with a
-  replaced `operator new` on the main thread.
+  1920 x 1080 window under Xvfb's software renderer, display) with N live bullets of the
+  game's pool. The spawners are switched off and bullets that fly off are fired again, so N
+  stays put; four players walk into each other and into the bottom wall. Batched, the
+  sprites sharing a texture go out as one array of two triangles a sprite, and a sprite wholly
+  off the view is not sent at all; per sprite, SFML draws each sprite on its own. Every malloc-family call on the main thread
+  (malloc, calloc, realloc, the aligned forms and operator new) is counted, and put down to the
+  game's own code (the game, SFML, TGUI) or to others (the GL driver, X11, the C and C++
+  libraries called from there) by the code that made the call.
+- `BM_StepInPlace/mainMenu` and `BM_StepInPlace/match`: the physics step timed in place in
+  1800 frames of the running game: on the main menu, and over matches on the shipped arena
+  with the spawners firing at four players who stand still until the last is hit, when the next
+  match starts ({matches:.0f} matches in the median run).
 - `BM_StartUp`: a fresh process from nothing to the main menu's first frame.
 
 ## Between the game and the floor
 
-A flat structure-of-arrays loop doing only the necessary circle tests and integrations needs
-about 6 ns per bullet and step. The game's step spends about {per_bullet:.0f} ns per bullet:
-each bullet's active flag, shape, body and position live in four heap objects (the game
-object, the rigid body with its force list, the collider), about ten cache lines per bullet
-and step, read and written through the objects' own interfaces (the owner moves through
-`sf::Transformable`, out of line in SFML, the collider through a virtual call). The gathering
-pass asks for those objects a few bodies ahead, which hides part of the wait, not the work.
-Reaching the floor means the world owning each body's position, velocity, force sum, radius
-and flags in arrays of its own, with the objects reading them from there. The detection
-itself is already near the floor: one pass copies each active body's shape into a compact
-array, screens it against the active players there, and integrates a body that no player is
-near on the spot; only pairs that may touch are tested in full, in the order of the walk over
-every pair. The fixed part of a step, about {fixed:.1f} µs, is the players' and blockers'
-tests and the contacts: each writes its log line into one kept buffer (the class name is
-worked out once per class, the local time once per second) and makes its record.
-Because that fixed part is now small, the ratio game/2000 / game/250 measures the per-bullet
-cost almost alone: it is met only below about {fixed_share:.1f} ns per bullet.
+The world keeps a list of its active bodies, changed as objects are switched on and off, so
+the parked part of the pool costs nothing per step: game/0 is {pool_cost:.2f} times gameBare/0.
+Per live bullet the game's step costs about {per_bullet:.1f} ns (game/2000 less game/0, over
+2000) where the floor costs {floor_per_bullet:.1f} ns. What stays is memory: a bullet's
+position, velocity, forces and shape live in four heap objects (the game object, the rigid body
+with its force list, the collider) that other code reads and writes directly between steps, so
+every step reads them there and moves the owner through `sf::Transformable`. At 16000 bullets
+these objects outgrow the caches, which is why game/16000 is {linear:.1f} times game/2000 while
+the floor's arrays stay linear ({floor_linear:.1f}).
 
-A frame's drawing is Xvfb's software renderer (Mesa's llvmpipe): the two full-screen tile
-layers, the clear and the copy to the screen cost the same at any bullet count. The batched
-frame draws each tile layer as one static array and all bullets as one more, and draws a
-layer whose tiles are opaque throughout (the background) without blending, which gives the
-same pixels; the per-sprite frame draws every sprite on its own. What stays is the renderer's
-cost per triangle. Measured by hand with the frame benchmark on 2026-12-21: leaving the 2000
-bullets out of the drawing (but not out of the match) brings batched/2000 down to batched/0,
-so the game's own per-bullet work (physics, updates, the batch) is about 0.2 ms of a frame;
-drawing them as one array adds about 1.7 ms on the main thread in Mesa's vertex and set-up
-path and as much again in its raster threads, about 0.3 µs per triangle; and shrinking every
-bullet to one pixel saves only a third of that. So batched/2000 / batched/0 would need the
-renderer to take about 0.15 µs per triangle, and the per-sprite frame differs from the batched
-one by the draw calls alone. Frame times move by several milliseconds with the machine's load;
-the repetitions run in a random order so that load falls on every benchmark alike.
+The frame's drawing is Xvfb's software renderer (Mesa's llvmpipe), whose cost is per vertex
+and per pixel; the two full-screen tile layers, the clear and the copy to the screen cost the
+same at any bullet count. Drawn as quads of four vertices, the batched bullets cost more, not
+less: measured by hand on 2026-12-21 (unpinned, three runs each), 2000 bullets added about 14 ms
+of process CPU per frame as quads against about 11 ms as triangles, since the renderer splits
+every quad into triangles again on each draw; quads would also change pixels of turned sprites,
+whose other diagonal rounds differently. Four vertices a bullet would take indexed drawing,
+which SFML 2.5 does not offer.
 """
 
 
@@ -270,24 +322,33 @@ def main():
     parser.add_argument("--repetitions", type=int, default=9)
     parser.add_argument("--skip-build", action="store_true")
     parser.add_argument("--filter", default="")
+    parser.add_argument("--cpus", default="", help="run the benchmarks pinned to these CPUs (taskset -c)")
     options = parser.parse_args()
     if not options.skip_build:
         subprocess.run([os.path.join(ROOT, "tools", "build.sh")], check=True)
     server = start_xvfb()
     try:
         load = "%.1f" % os.getloadavg()[0]
-        results = medians(run(options.repetitions, options.filter))
+        results = medians(run(options.repetitions, options.filter, options.cpus))
         load_end = "%.1f" % os.getloadavg()[0]
     finally:
         if server:
             server.kill()
     os.makedirs(DOCS, exist_ok=True)
     plot(results, os.path.join(DOCS, "performance.png"))
-    fixed = figure(results, "BM_PhysicsStep/game/0") * 1e3
-    per_bullet = (figure(results, "BM_PhysicsStep/game/2000") * 1e3 - fixed) / 2000 * 1e3
-    page = PAGE.format(date=datetime.date.today().isoformat(), machine=machine(), load=load,
+    def per_bullet(name):
+        return (figure(results, name + "/2000") - figure(results, name + "/0")) / 2000 * 1e6
+
+    page = PAGE.format(date=datetime.date.today().isoformat(), machine=machine(), load=load, load_end=load_end,
+                       pinning=("pinned to CPUs %s, the software renderer with %s raster threads"
+                                % (options.cpus, os.environ.get("LP_NUM_THREADS", len(cpu_list(options.cpus))))
+                                if options.cpus else "not pinned"),
                        repetitions=options.repetitions, targets=targets(results), table=table(results),
-                       per_bullet=per_bullet, fixed=fixed, fixed_share=fixed * 2 / 1250 * 1e3, load_end=load_end)
+                       matches=results.get("BM_StepInPlace/match", (0, {}))[1].get("matches", float("nan")),
+                       pool_cost=figure(results, "BM_PhysicsStep/game/0") / figure(results, "BM_PhysicsStep/gameBare/0"),
+                       per_bullet=per_bullet("BM_PhysicsStep/game"), floor_per_bullet=per_bullet("BM_PhysicsStep/floor"),
+                       linear=figure(results, "BM_PhysicsStep/game/16000") / figure(results, "BM_PhysicsStep/game/2000"),
+                       floor_linear=figure(results, "BM_PhysicsStep/floor/16000") / figure(results, "BM_PhysicsStep/floor/2000"))
     with open(os.path.join(DOCS, "performance.md"), "w") as out:
         out.write(page)
     print("wrote docs/performance.md and docs/performance.png")

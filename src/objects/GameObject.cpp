@@ -1,5 +1,7 @@
 #include "objects/GameObject.hpp"
 
+#include <algorithm>
+
 std::int32_t GameObject::nextId = 0;
 
 GameObject::GameObject(std::string name, std::uint32_t type) : GameObject(std::move(name), type, {0.f, 0.f}) {}
@@ -20,9 +22,21 @@ void GameObject::clearComponents()
     components.clear();
 }
 
+void GameObject::addActivityListener(ActivityListener* listener, std::uint32_t key)
+{
+    listeners.push_back({listener, key});
+}
+
+void GameObject::removeActivityListener(const ActivityListener* listener)
+{
+    listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
+                                   [&](const Listening& listening) { return listening.listener == listener; }),
+                    listeners.end());
+}
+
 void GameObject::reset()
 {
-    active = true;
+    setActive(true);
     setPosition(spawnPosition);
     setRotation(0.f);
     for (const auto& component : components)

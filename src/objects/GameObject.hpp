@@ -11,6 +11,19 @@
 #include <string>
 #include <vector>
 
+class GameObject;
+
+// Told whenever an object's active flag changes, so a system can keep a list of the active
+// objects it serves instead of asking every object every frame. The key is the listener's own.
+class ActivityListener
+{
+public:
+    virtual void activityChanged(const GameObject& object, std::uint32_t key) = 0;
+
+protected:
+    ~ActivityListener() = default;
+};
+
 class GameObject : public sf::Transformable
 {
 public:
@@ -29,7 +42,17 @@ public:
         return nullptr;
     }
 
-    void setActive(bool value) { active = value; }
+    void setActive(bool value)
+    {
+        if (value == active)
+            return;
+        active = value;
+        for (const Listening& listening : listeners)
+            listening.listener->activityChanged(*this, listening.key);
+    }
+    // The listener must remove itself before it goes.
+    void addActivityListener(ActivityListener* listener, std::uint32_t key);
+    void removeActivityListener(const ActivityListener* listener);
     // Back to the spawn state a match starts from: active, at the spawn position, unturned, and
     // every component reset in list order.
     void reset();
@@ -45,6 +68,12 @@ public:
     const std::vector<std::shared_ptr<Component>>& getComponents() const { return components; }
 
 private:
+    struct Listening
+    {
+        ActivityListener* listener;
+        std::uint32_t key;
+    };
+
     static std::int32_t nextId;
 
     std::int32_t id;
@@ -53,4 +82,5 @@ private:
     bool active = false;
     sf::Vector2f spawnPosition;
     std::vector<std::shared_ptr<Component>> components;
+    std::vector<Listening> listeners;
 };

@@ -13,8 +13,6 @@ CircleCollisionComponent::~CircleCollisionComponent() = default;
 
 void CircleCollisionComponent::setPosition(sf::Vector2f value) { position = value; }
 
-void CircleCollisionComponent::move(sf::Vector2f delta) { position += delta; }
-
 const sf::CircleShape& CircleCollisionComponent::getOutline() const
 {
     if (!outline)

@@ -14,7 +14,7 @@ public:
     ~CircleCollisionComponent() override;
 
     void setPosition(sf::Vector2f position) override;
-    void move(sf::Vector2f delta) override;
+    void move(sf::Vector2f delta) override { position += delta; }
 
     sf::Vector2f getPosition() const { return position; }
     float getRadius() const { return radius; }

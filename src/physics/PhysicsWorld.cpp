@@ -88,6 +88,21 @@ bool findContact(Rule rule, const CollisionComponent& a, const CollisionComponen
     return contact.touching;
 }
 
+// Forces and impulses into the velocity; returns how far the body moves in the step.
+inline sf::Vector2f advanceVelocity(RigidBodyComponent& body, float deltaTime)
+{
+    sf::Vector2f force;
+    for (const auto& f : body.forces)
+        force += f;
+    for (const auto& f : body.impulses)
+        force += f;
+    body.impulses.clear();
+    body.acceleration = force * body.inverseMass;
+    body.velocity += body.acceleration * deltaTime;
+    body.velocity *= damping;
+    return body.velocity * deltaTime;
+}
+
 void moveBody(RigidBodyComponent& body, sf::Vector2f delta)
 {
     body.getOwner()->move(delta);
@@ -116,34 +131,74 @@ void resolveCollisionRecords(const std::vector<std::shared_ptr<CollisionData>>& 
     }
 }
 
-void integrateBody(RigidBodyComponent& body, float deltaTime)
+void integrateBody(RigidBodyComponent& body, float deltaTime) { moveBody(body, advanceVelocity(body, deltaTime)); }
+
+PhysicsWorld::~PhysicsWorld() { stopListening(); }
+
+namespace
 {
-    sf::Vector2f force;
-    for (const auto& f : body.forces)
-        force += f;
-    for (const auto& f : body.impulses)
-        force += f;
-    body.impulses.clear();
-    body.acceleration = force * body.inverseMass;
-    body.velocity += body.acceleration * deltaTime;
-    body.velocity *= damping;
-    moveBody(body, body.velocity * deltaTime);
+// integrateBody for a body known to carry one circle collider and nothing else: the same sums
+// in the same order, with the collider's move called directly rather than through the list.
+void integrateCircleBody(RigidBodyComponent& body, float deltaTime)
+{
+    const sf::Vector2f delta = advanceVelocity(body, deltaTime);
+    body.getOwner()->move(delta);
+    static_cast<CircleCollisionComponent&>(*body.colliders.front()).CircleCollisionComponent::move(delta);
 }
+} // namespace
 
 void PhysicsWorld::addBody(std::shared_ptr<RigidBodyComponent> body)
 {
-    const GameObject* owner = body->getOwner().get();
+    GameObject* owner = body->getOwner().get();
+    const auto index = static_cast<std::uint32_t>(slots.size());
     if (owner->getType() & Player)
-        playerSlots.push_back(static_cast<std::uint32_t>(slots.size()));
-    slots.push_back({body.get(), owner, owner->getType(), false});
+        playerSlots.push_back(index);
+    slots.push_back({body.get(), owner, owner->getType(), noSlot, owner->isActive()});
     bodies.push_back(std::move(body));
+    const auto [known, added] = owners.try_emplace(owner, OwnerSlots{index, index});
+    if (added)
+        owner->addActivityListener(this, index);
+    else
+    {
+        slots[known->second.last].nextOfOwner = index;
+        known->second.last = index;
+    }
+    if (slots.back().active)
+        activeSlots.push_back(index); // the highest index yet: the list stays ascending
+}
+
+void PhysicsWorld::activityChanged(const GameObject& object, std::uint32_t key)
+{
+    const bool active = object.isActive();
+    for (std::uint32_t index = key; index != noSlot; index = slots[index].nextOfOwner)
+    {
+        BodySlot& slot = slots[index];
+        if (slot.active == active)
+            continue;
+        slot.active = active;
+        const auto position = std::lower_bound(activeSlots.begin(), activeSlots.end(), index);
+        if (active)
+            activeSlots.insert(position, index);
+        else
+            activeSlots.erase(position);
+    }
+}
+
+void PhysicsWorld::stopListening()
+{
+    for (const auto& [owner, ignored] : owners)
+        owner->removeActivityListener(this);
+    owners.clear();
 }
 
 void PhysicsWorld::clear()
 {
+    stopListening();
     bodies.clear();
     slots.clear();
     playerSlots.clear();
+    activeSlots.clear();
+    walkSlots.clear();
     clearScratch();
     collisions.clear();
     spareRecords.clear();
@@ -244,9 +299,9 @@ inline bool mayTouch(sf::Vector2f centre, float radius, sf::Vector2f point, sf::
 
 std::uint64_t pairKey(std::uint64_t i, std::uint64_t j) { return i < j ? (i << 32) | j : (j << 32) | i; }
 
-// A bullet's data sits in several heap objects (the owner, the body, its force list, its
-// collider), so the gathering pass mostly waits for memory. It asks for the owners and bodies
-// a few slots ahead, and for what those point to once they are at hand, so the waits overlap.
+// A bullet's data sits in several heap objects (the owner, the body, its force and collider
+// lists, its collider), so the gathering pass mostly waits for memory. It asks for them in three
+// stages, each once the pointers it follows are at hand, so the waits overlap.
 constexpr std::size_t lookAhead = 8;
 
 inline void prefetchBytes(const void* memory, std::size_t size)
@@ -256,20 +311,31 @@ inline void prefetchBytes(const void* memory, std::size_t size)
         __builtin_prefetch(bytes + offset);
 }
 
-inline void prefetchFollowing(const RigidBodyComponent& body)
+// The owner's position and the transform's flags at its end (a move writes both), and the body.
+inline void prefetchOwnerAndBody(const GameObject& owner, const RigidBodyComponent& body)
+{
+    const auto* transform = reinterpret_cast<const char*>(static_cast<const sf::Transformable*>(&owner));
+    __builtin_prefetch(transform);
+    __builtin_prefetch(transform + sizeof(sf::Transformable) - 1);
+    prefetchBytes(&body, sizeof(RigidBodyComponent));
+}
+
+inline void prefetchLists(const RigidBodyComponent& body)
+{
+    __builtin_prefetch(body.colliders.data());
+    __builtin_prefetch(body.forces.data());
+}
+
+inline void prefetchCollider(const RigidBodyComponent& body)
 {
     if (!body.colliders.empty())
-        prefetchBytes(body.colliders.front().get(),
-                      sizeof(CircleCollisionComponent) < 128 ? sizeof(CircleCollisionComponent) : 128);
-    if (!body.forces.empty())
-        __builtin_prefetch(body.forces.data());
+        prefetchBytes(body.colliders.front().get(), sizeof(CircleCollisionComponent));
 }
 } // namespace
 
-// Other code switches active flags and moves bodies between steps without telling the world,
-// so each walk starts with this one pass over the bodies. No shape moves before the
-// integration (reactions change only flags, velocities and impulses), so the shapes copied
-// here stay true for the whole walk.
+// Other code moves bodies between steps without telling the world, so each walk starts with
+// this one pass over the active bodies. No shape moves before the integration (reactions change
+// only flags, velocities and impulses), so the shapes copied here stay true for the whole walk.
 void PhysicsWorld::gatherBodies(const float* deltaTime)
 {
     // Only grows after bodies were added, so a running match allocates nothing here.
@@ -279,40 +345,36 @@ void PhysicsWorld::gatherBodies(const float* deltaTime)
     shapes.reserve(slots.size());
     playerEntries.reserve(playerSlots.size());
     candidates.reserve(slots.size());
+    walkSlots.reserve(slots.size());
     clearScratch();
+    walkSlots.assign(activeSlots.begin(), activeSlots.end());
 
     for (const std::uint32_t i : playerSlots)
-    {
-        BodySlot& slot = slots[i];
-        slot.active = slot.owner->isActive();
-        if (slot.active)
-            activePlayers.push_back({copyShape(slot), i});
-    }
+        if (slots[i].active)
+            activePlayers.push_back({copyShape(slots[i]), i});
     std::size_t nextPlayer = 0;
-    const std::size_t count = slots.size();
-    for (std::uint32_t i = 0; i < count; ++i)
+    const std::size_t count = walkSlots.size();
+    for (std::size_t k = 0; k < count; ++k)
     {
-        if (i + 2 * lookAhead < count)
+        if (k + 3 * lookAhead < count)
         {
-            prefetchBytes(slots[i + 2 * lookAhead].owner, sizeof(GameObject));
-            prefetchBytes(slots[i + 2 * lookAhead].body, sizeof(RigidBodyComponent));
+            const BodySlot& ahead = slots[walkSlots[k + 3 * lookAhead]];
+            prefetchOwnerAndBody(*ahead.owner, *ahead.body);
         }
-        if (i + lookAhead < count)
-            prefetchFollowing(*slots[i + lookAhead].body);
+        if (k + 2 * lookAhead < count)
+            prefetchLists(*slots[walkSlots[k + 2 * lookAhead]].body);
+        if (k + lookAhead < count)
+            prefetchCollider(*slots[walkSlots[k + lookAhead]].body);
+        const std::uint32_t i = walkSlots[k];
         BodySlot& slot = slots[i];
         if (slot.type & Player)
         {
-            if (!slot.active)
-                continue;
             playerEntries.push_back(static_cast<std::uint32_t>(screenedBodies.size()));
             screenedBodies.push_back(i);
             shapes.push_back(activePlayers[nextPlayer++].shape);
             activeBodies.push_back(i);
             continue;
         }
-        slot.active = slot.owner->isActive();
-        if (!slot.active)
-            continue;
         const ShapeCopy shape = copyShape(slot);
         if ((slot.type & Blocker) || shape.outline != Outline::Circle)
         {
@@ -334,7 +396,7 @@ void PhysicsWorld::gatherBodies(const float* deltaTime)
             near = true;
         }
         if (deltaTime && !near)
-            integrateBody(*slot.body, *deltaTime);
+            integrateCircleBody(*slot.body, *deltaTime);
         else
             activeBodies.push_back(i);
     }
@@ -390,12 +452,9 @@ void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j)
                 continue;
             if (rule != Rule::PlayerBullet)
                 collisions.push_back(makeRecord(i, j, contact.depth, contact.normal));
+            // The reaction may knock either owner out, which the slots' flags follow at once; the
+            // rest of this pair's colliders still meet, as in the walk over every pair.
             bodyA.onCollision(bodyB);
-            // The reaction may knock either owner out (it touches no other object); the rest of
-            // this pair's colliders still meet, as in the walk over every pair, but later pairs
-            // must see the new flags.
-            a.active = a.owner->isActive();
-            b.active = b.owner->isActive();
         }
     }
 }
@@ -408,7 +467,7 @@ void PhysicsWorld::integrate(float deltaTime)
     for (const std::uint32_t index : activeBodies)
     {
         const BodySlot& slot = slots[index];
-        if (slot.owner->isActive())
+        if (slot.active)
             integrateBody(*slot.body, deltaTime);
     }
 }

@@ -1,5 +1,7 @@
 // Steps every active body: detects contacts among players, bullets and blockers, lets the
 // bodies react, pushes overlapping bodies apart and integrates forces and impulses.
+// The world keeps the list of its active bodies up to date as objects are switched on and off,
+// so an inactive body (most of the bullet pool, most of the time) costs nothing per step.
 // Every contact that can happen has a player in it, so detection looks only at the pairs that
 // contain one: the cost grows with players x bodies, not with the square of the bullet pool.
 // Those pairs are first screened on a compact copy of the shapes, and only the pairs that may
@@ -7,13 +9,15 @@
 // reactions and their order stay exactly those of that walk.
 #pragma once
 
+#include "objects/GameObject.hpp"
+
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
-class GameObject;
 class RigidBodyComponent;
 
 struct CollisionData
@@ -25,9 +29,14 @@ struct CollisionData
 };
 
 // The world itself, constructible by tests; the game's one instance is PhysicsManager::getInstance.
-class PhysicsWorld
+class PhysicsWorld : private ActivityListener
 {
 public:
+    PhysicsWorld() = default;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld();
+
     void addBody(std::shared_ptr<RigidBodyComponent> body);
     void step(float deltaTime);
     // Fills getCollisions' records and runs the reactions; moves nothing.
@@ -42,15 +51,26 @@ public:
     float accumulator = 0.f;
 
 private:
+    static constexpr std::uint32_t noSlot = ~std::uint32_t(0);
+
     // What the detection walk reads per body, kept contiguous. The owner and its type never
-    // change; the active flag is copied at the start of each walk.
+    // change; the active flag follows the owner's through activityChanged.
     struct BodySlot
     {
         RigidBodyComponent* body;
         const GameObject* owner;
         std::uint32_t type;
+        std::uint32_t nextOfOwner; // the owner's next body, for the rare owner of several
         bool active;
     };
+    struct OwnerSlots
+    {
+        std::uint32_t first;
+        std::uint32_t last;
+    };
+
+    void activityChanged(const GameObject& object, std::uint32_t key) override;
+    void stopListening();
 
     // A body's one collider as the screening sees it: a circle (centre and radius), a box
     // (corner and size), or anything else, which is always tested in full.
@@ -91,7 +111,12 @@ private:
     void integrate(float deltaTime);
 
     std::vector<std::shared_ptr<RigidBodyComponent>> bodies;
-    std::vector<BodySlot> slots;            // parallel to bodies
+    std::vector<BodySlot> slots; // parallel to bodies
+    std::unordered_map<GameObject*, OwnerSlots> owners;
+    // Indices into bodies of the active ones, ascending, as the owners' flags change.
+    std::vector<std::uint32_t> activeSlots;
+    // activeSlots as a walk began: reactions knock owners out during the walk.
+    std::vector<std::uint32_t> walkSlots;
     std::vector<std::uint32_t> playerSlots; // indices of the bodies whose owners are players
     std::vector<PlayerShape> activePlayers;
     // Indices into bodies, ascending: the bodies active when the step began and not yet integrated.

@@ -4,14 +4,15 @@
 #include <SFML/Graphics/RenderStates.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 #include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/View.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
-void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite)
+void spriteCorners(const sf::Sprite& sprite, sf::Vertex (&corners)[4])
 {
-    // The sprite's own quad: corners from its local bounds, texture corners from its rectangle.
     const sf::FloatRect bounds = sprite.getLocalBounds();
     const sf::IntRect rect = sprite.getTextureRect();
     const float left = static_cast<float>(rect.left);
@@ -23,12 +24,15 @@ void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& 
     sf::Transform transform;
     transform *= sprite.getTransform();
     const sf::Color colour = sprite.getColor();
-    const sf::Vertex corners[4] = {
-        {transform.transformPoint(0.f, 0.f), colour, {left, top}},
-        {transform.transformPoint(0.f, bounds.height), colour, {left, bottom}},
-        {transform.transformPoint(bounds.width, 0.f), colour, {right, top}},
-        {transform.transformPoint(bounds.width, bounds.height), colour, {right, bottom}},
-    };
+    corners[0] = {transform.transformPoint(0.f, 0.f), colour, {left, top}};
+    corners[1] = {transform.transformPoint(0.f, bounds.height), colour, {left, bottom}};
+    corners[2] = {transform.transformPoint(bounds.width, 0.f), colour, {right, top}};
+    corners[3] = {transform.transformPoint(bounds.width, bounds.height), colour, {right, bottom}};
+}
+namespace
+{
+void appendTriangles(std::vector<sf::Vertex>& vertices, const sf::Vertex (&corners)[4])
+{
     // A strip of four vertices is the triangles (0, 1, 2) and (2, 1, 3).
     vertices.push_back(corners[0]);
     vertices.push_back(corners[1]);
@@ -36,6 +40,45 @@ void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& 
     vertices.push_back(corners[2]);
     vertices.push_back(corners[1]);
     vertices.push_back(corners[3]);
+}
+} // namespace
+
+void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite)
+{
+    sf::Vertex corners[4];
+    spriteCorners(sprite, corners);
+    appendTriangles(vertices, corners);
+}
+
+bool SpriteBatch::isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible)
+{
+    float left = corners[0].position.x;
+    float right = left;
+    float top = corners[0].position.y;
+    float bottom = top;
+    for (const sf::Vertex& corner : corners)
+    {
+        left = std::min(left, corner.position.x);
+        right = std::max(right, corner.position.x);
+        top = std::min(top, corner.position.y);
+        bottom = std::max(bottom, corner.position.y);
+    }
+    // Wholly beyond an edge, the sprite covers no pixel of the view; touching it, it is kept.
+    return !(right < visible.left || left > visible.left + visible.width || bottom < visible.top ||
+             top > visible.top + visible.height);
+}
+
+sf::FloatRect visibleArea(const sf::RenderTarget& target)
+{
+    const sf::View& view = target.getView();
+    // A turned view sees a turned rectangle: nothing is left out then.
+    if (view.getRotation() != 0.f)
+    {
+        const float far = std::numeric_limits<float>::max();
+        return {-far, -far, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    }
+    const sf::Vector2f size = view.getSize();
+    return {view.getCenter() - size * 0.5f, size};
 }
 
 void drawTriangles(sf::RenderTarget& target, const std::vector<sf::Vertex>& vertices, const sf::Texture* texture,
@@ -54,12 +97,18 @@ void SpriteBatch::add(const sf::Sprite& sprite, sf::RenderTarget& target)
     const sf::Texture* spriteTexture = sprite.getTexture();
     if (!spriteTexture)
         return;
+    if (!texture)
+        visible = visibleArea(target);
+    sf::Vertex corners[4];
+    spriteCorners(sprite, corners);
+    if (!isVisible(corners, visible))
+        return;
     if (spriteTexture != texture)
     {
         flush(target);
         texture = spriteTexture;
     }
-    appendSpriteTriangles(vertices, sprite);
+    appendTriangles(vertices, corners);
 }
 
 void SpriteBatch::flush(sf::RenderTarget& target)

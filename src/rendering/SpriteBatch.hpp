@@ -1,10 +1,14 @@
-// Draws runs of sprites that share a texture as one array of triangles. Each sprite's corners
-// are transformed on the CPU the way SFML transforms a lone sprite's four vertices before it
-// draws them, and each quad is split along the diagonal of SFML's triangle strip, so a batch
-// fills exactly the pixels the sprites fill when drawn one by one, in the same order.
+// Draws runs of sprites that share a texture as one array of triangles, and leaves out the
+// sprites wholly outside the view. Each sprite's corners are transformed on the CPU the way SFML
+// transforms a lone sprite's four vertices before it draws them, and each quad is split along the
+// diagonal of SFML's triangle strip, so a batch fills exactly the pixels the sprites fill when
+// drawn one by one, in the same order. (Quads of four vertices cost Mesa's software renderer
+// more than two triangles, since it splits each again on every draw, and their other diagonal
+// would change pixels of turned sprites.)
 #pragma once
 
 #include <SFML/Graphics/BlendMode.hpp>
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/Graphics/Vertex.hpp>
 
 #include <vector>
@@ -17,8 +21,13 @@ class Sprite;
 class Texture;
 } // namespace sf
 
+// The sprite's own quad in world coordinates, in the order of SFML's triangle strip: corners
+// from its local bounds, texture corners from its rectangle.
+void spriteCorners(const sf::Sprite& sprite, sf::Vertex (&corners)[4]);
 // Appends the sprite's two triangles, in world coordinates, to vertices.
 void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& sprite);
+// The part of the world the target's view shows; everything when the view is turned.
+sf::FloatRect visibleArea(const sf::RenderTarget& target);
 // Draws triangles already in world coordinates with the texture and otherwise default states.
 void drawTriangles(sf::RenderTarget& target, const std::vector<sf::Vertex>& vertices, const sf::Texture* texture,
                    const sf::BlendMode& blend = sf::BlendAlpha);
@@ -37,8 +46,12 @@ public:
     // Draws what is queued; anything drawn after it then covers the batch.
     void flush(sf::RenderTarget& target);
 
+    // Whether a sprite with these corners covers any of visible.
+    static bool isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible);
+
 private:
     const sf::Texture* texture = nullptr;
+    sf::FloatRect visible; // the view's, taken when a batch begins
     // Kept between frames, so after the first frames a batch allocates nothing.
     std::vector<sf::Vertex> vertices;
 };

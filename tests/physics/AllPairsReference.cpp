@@ -15,6 +15,17 @@ sf::Vector2f centre(const CircleCollisionComponent& circle)
     return circle.getPosition() + sf::Vector2f(circle.getRadius(), circle.getRadius());
 }
 
+const CircleCollisionComponent* circleOf(const CollisionComponent& collider)
+{
+    return collider.getShape() == ColliderShape::Circle ? static_cast<const CircleCollisionComponent*>(&collider)
+                                                        : nullptr;
+}
+
+const BoxCollisionComponent* boxOf(const CollisionComponent& collider)
+{
+    return collider.getShape() == ColliderShape::Box ? static_cast<const BoxCollisionComponent*>(&collider) : nullptr;
+}
+
 void record(RecordList& records, const std::shared_ptr<RigidBodyComponent>& a,
             const std::shared_ptr<RigidBodyComponent>& b, float depth, sf::Vector2f normal)
 {
@@ -60,10 +71,11 @@ void detectAllPairs(const BodyList& bodies, RecordList& records)
                 for (const auto& colliderB : b->colliders)
                 {
                     const bool trigger = colliderA->getIsTrigger() || colliderB->getIsTrigger();
-                    const auto circleA = std::dynamic_pointer_cast<CircleCollisionComponent>(colliderA);
-                    const auto circleB = std::dynamic_pointer_cast<CircleCollisionComponent>(colliderB);
-                    const auto boxA = std::dynamic_pointer_cast<BoxCollisionComponent>(colliderA);
-                    const auto boxB = std::dynamic_pointer_cast<BoxCollisionComponent>(colliderB);
+                    // The shape tags pick the test; no cast looks anything up.
+                    const auto* circleA = circleOf(*colliderA);
+                    const auto* circleB = circleOf(*colliderB);
+                    const auto* boxA = boxOf(*colliderA);
+                    const auto* boxB = boxOf(*colliderB);
                     if (((tA | tB) & 0x14) == 0x14)
                     {
                         if (!circleA || !circleB)

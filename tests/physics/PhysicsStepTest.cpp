@@ -369,6 +369,45 @@ TEST_F(PhysicsStep, InactiveBodiesAreNeitherTestedNorIntegrated)
     EXPECT_FALSE(ownerOf(player).isActive());
 }
 
+// The world hears of every switch of an owner's flag: an owner with two bodies moves both, an
+// owner in two worlds is followed by both, and a world that is gone or cleared hears no more.
+TEST(PhysicsActiveList, FollowsEveryBodyOfAnOwnerInEveryWorldWhileTheWorldLasts)
+{
+    auto owner = std::make_shared<GameObject>("Bullet", Bullet | Level);
+    auto first = std::make_shared<RigidBodyComponent>(owner, 0.f, 1.f);
+    auto second = std::make_shared<RigidBodyComponent>(owner, 0.f, 1.f);
+    PhysicsWorld world;
+    world.addBody(first);
+    world.addBody(second);
+    {
+        PhysicsWorld other;
+        other.addBody(first);
+        owner->setActive(true);
+        first->velocity = {64.f, 0.f};
+        other.step(frame);
+        EXPECT_EQ(owner->getPosition(), sf::Vector2f(0.95f * 64.f * frame, 0.f));
+    }
+    owner->setPosition(0.f, 0.f);
+    first->velocity = {64.f, 0.f};
+    second->velocity = {0.f, 64.f};
+    world.step(frame);
+    EXPECT_EQ(owner->getPosition(), sf::Vector2f(0.95f * 64.f * frame, 0.95f * 64.f * frame));
+
+    owner->setActive(false);
+    world.step(frame);
+    owner->setActive(true);
+    owner->setActive(true); // no change, nothing to hear
+    world.step(frame);
+    EXPECT_EQ(owner->getPosition().x, 0.95f * 64.f * frame + 0.95f * 0.95f * 64.f * frame);
+
+    world.clear();
+    owner->setActive(false);
+    owner->setActive(true);
+    world.step(frame);
+    EXPECT_EQ(owner->getPosition().x, 0.95f * 64.f * frame + 0.95f * 0.95f * 64.f * frame);
+    owner->clearComponents();
+}
+
 // The frame loop's rule: bank the frame time, step while more than one frame time is banked.
 TEST(PhysicsAccumulator, StepsOncePerSteadyFrameAndTwiceInAFrameHalfAsLong)
 {

@@ -1,4 +1,5 @@
-// The game's detection visits only pairs that contain a player; on random crowded scenes it
+// The game's detection visits only the active bodies' pairs that contain a player; on random
+// crowded scenes, with a pool of inactive bullets of which some are fired between steps, it
 // must do exactly what the walk over every pair does: the same records, the same reactions
 // in the same order (seen in the log), and bit for bit the same bodies afterwards.
 #include "gameplay/PlayerController.hpp"
@@ -105,6 +106,12 @@ ScenePlan makePlan(std::uint32_t seed)
         add(Kind::MasslessBullet, count(0, 2));
     }
     std::shuffle(plan.bodies.begin(), plan.bodies.end(), random);
+    // A pool of parked bullets registered first, as the game's is; the toggles fire some.
+    const std::size_t firstPooled = plan.bodies.size();
+    add(Kind::Bullet, count(0, 200));
+    for (std::size_t i = firstPooled; i < plan.bodies.size(); ++i)
+        plan.bodies[i].active = false;
+    std::rotate(plan.bodies.begin(), plan.bodies.begin() + static_cast<std::ptrdiff_t>(firstPooled), plan.bodies.end());
 
     // Other code switches flags between steps: spawners fire and retire bullets, matches restart.
     for (int step = 1; step < stepsPerScene; ++step)
