@@ -41,6 +41,9 @@ class Results(harness.GameTestCase):
             seen["burst"] = seen["burst"] or burst(picture)
             return seen["burst"] and screens.greyed(screens.TOP_LEFT_PORTRAIT)(picture)
 
+        # The screen's first picture counts too: on a loaded machine the countdown may be over
+        # before the next one is taken.
+        player_one_out(arena)
         screens.wait_for_picture(run, player_one_out, "player 1's knock-out: a burst and a grey portrait",
                                  timeout=KNOCK_OUT_TIMEOUT)
         # Player 2 walks left along its row until the wall stops it, on the spawner.
