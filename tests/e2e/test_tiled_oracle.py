@@ -139,7 +139,11 @@ class TiledOracle(harness.GameTestCase):
     def play(self, name):
         run, tree = self.start_on(name)
         menu = screens.wait_for_main_menu(run)
-        return run, tree, screens.open_from_menu(run, menu, "play")
+        screens.open_from_menu(run, menu, "play")
+        # The countdown's digits stand over the arena's middle for its first seconds.
+        arena = screens.wait_for_picture(run, lambda picture: not screens.shows_countdown(picture),
+                                         "the countdown to end")
+        return run, tree, arena
 
     def finish(self, run, tree):
         run.hold_key("Escape", until=run.has_exited, description="the game to exit")
