@@ -8,10 +8,12 @@
 #include "base/Debug.hpp"
 #include "gameplay/ArenaBuilder.hpp"
 #include "gameplay/GameObjectFactory.hpp"
+#include "gameplay/MatchPlayers.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
+#include "objects/ObjectType.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "rendering/ContextHold.hpp"
@@ -103,17 +105,20 @@ bool Game::init()
     // Players move only while a match runs; the state machine is asked when they do, long after this.
     const auto matchRunning = [] { return GameStateManager::getInstance().isMatchRunning(); };
     const GameObjectFactory factory(gameObjectManager, physicsManager, renderManager, updateManager, matchRunning);
-    ArenaBuilder builder(factory, {settingsManager->playerCount, settingsManager->getVolume()});
+    ArenaBuilder builder(factory, {settingsManager->getVolume()});
     assetManager->setWorldBuilder(&builder);
     const bool loaded = assetManager->init(this);
     assetManager->setWorldBuilder(nullptr);
     if (!loaded)
         return false;
 
+    // A player set aside binds no keys and takes no gamepad until a match it takes part in.
+    choosePlayers(*gameObjectManager, settingsManager->playerCount);
     for (const auto& object : gameObjectManager->getGameObjects())
-        for (const auto& component : object->getComponents())
-            if (!component->init())
-                return false;
+        if (!object->hasType(Player) || gameObjectManager->isTakingPart(*object))
+            for (const auto& component : object->getComponents())
+                if (!component->init())
+                    return false;
 
     gameStateManager = &GameStateManager::getInstance();
     gameStateManager->game = this;

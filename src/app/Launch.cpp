@@ -139,7 +139,8 @@ void Launch::applyOverrides(Settings& settings)
 
 void Launch::restoreOverrides(Settings& settings) const
 {
-    if (options.players > 0)
+    // A number chosen on the options screen during the run is the player's own, and is kept.
+    if (options.players > 0 && settings.playerCount == options.players)
         settings.playerCount = storedPlayers;
     if (options.fullscreen && settings.getFullscreen() == *options.fullscreen)
         settings.getFullscreen() = storedFullscreen;

@@ -8,6 +8,7 @@
 #include "resources/AssetStore.hpp"
 #include "resources/NumberText.hpp"
 #include "resources/TmxMap.hpp"
+#include "settings/Settings.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Graphics/Texture.hpp>
@@ -405,8 +406,8 @@ bool ArenaBuilder::buildObject(const TmxObject& object, AssetStore& assets, std:
             return fail("Player ID not set for player!");
         if (!sprite)
             return fail("Player object \"" + object.name + "\" has no \"Texture\" property");
-        // Compared unsigned, so a negative id is skipped like one beyond the player count.
-        if (static_cast<std::uint32_t>(playerId) < static_cast<std::uint32_t>(settings.playerCount))
+        // Compared unsigned, so a negative id is skipped like one beyond the fourth player.
+        if (static_cast<std::uint32_t>(playerId) < static_cast<std::uint32_t>(Settings::maxPlayers))
             factory.createPlayer(position, imageSize, playerId, playerSpeed, backgroundCount,
                                  std::make_shared<sf::Sprite>(*sprite));
     }

@@ -17,10 +17,10 @@ struct TmxObject;
 struct TmxObjectGroup;
 struct TmxTileset;
 
-// The settings that building depends on.
+// The settings that building depends on. Every player the map places is built, whatever the
+// player count: each match chooses the ones that take part.
 struct ArenaSettings
 {
-    std::int32_t playerCount = 1;
     std::int32_t volume = 100;
 };
 

@@ -78,7 +78,8 @@ void SpawnerController::chooseTarget()
 
 void SpawnerController::fireVolley()
 {
-    if (pattern == Pattern::Aiming && !target)
+    // A target kept from an earlier match may have been set aside since: it is aimed at no more.
+    if (pattern == Pattern::Aiming && (!target || !gameObjectManager->isTakingPart(*target)))
         chooseTarget();
     // Nobody to aim at: no volley rather than a shot in an arbitrary direction.
     if (pattern == Pattern::Aiming && !target)

@@ -54,7 +54,8 @@ private:
     float patternTimer = 0.f;
     float fullAngle;
     float halfAngle;
-    // Any player of the list, active or not; kept until Aiming is chosen again.
+    // Any player of the list, active or not; kept until Aiming is chosen again or the player
+    // leaves the list.
     std::shared_ptr<GameObject> target;
     Pattern pattern = Pattern::Line;
 };

@@ -13,7 +13,10 @@ void GameObjectRegistry::addGameObject(std::shared_ptr<GameObject> object)
 {
     gameObjects.push_back(object);
     if (object->getType() & Player)
+    {
+        allPlayers.push_back(object);
         players.push_back(object);
+    }
     else if (object->getType() & Bullet)
         bullets.push_back(object);
 }
@@ -24,6 +27,22 @@ std::shared_ptr<GameObject> GameObjectRegistry::getGameObject(std::string name) 
         if (object->getName() == name)
             return object;
     return nullptr;
+}
+
+void GameObjectRegistry::setTakingPart(const std::function<bool(const GameObject&)>& takesPart)
+{
+    players.clear();
+    for (const auto& player : allPlayers)
+        if (takesPart(*player))
+            players.push_back(player);
+}
+
+bool GameObjectRegistry::isTakingPart(const GameObject& player) const
+{
+    for (const auto& taking : players)
+        if (taking.get() == &player)
+            return true;
+    return false;
 }
 
 std::shared_ptr<GameObject> GameObjectRegistry::getNextBullet()
@@ -38,6 +57,7 @@ std::shared_ptr<GameObject> GameObjectRegistry::getNextBullet()
 void GameObjectRegistry::clear()
 {
     gameObjects.clear();
+    allPlayers.clear();
     players.clear();
     bullets.clear();
     nextBullet = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,15 @@ public:
 
     void addGameObject(std::shared_ptr<GameObject> object);
     std::shared_ptr<GameObject> getGameObject(std::string name) const;
+    // The players taking part in the match, in the order they were added; every player until
+    // setTakingPart chooses.
     std::vector<std::shared_ptr<GameObject>> getPlayers() const { return players; }
+    // Every player the arena has, taking part or not.
+    const std::vector<std::shared_ptr<GameObject>>& getAllPlayers() const { return allPlayers; }
+    // Makes the players for whom takesPart holds the ones getPlayers lists; the others are
+    // left as they are for the caller to put aside.
+    void setTakingPart(const std::function<bool(const GameObject&)>& takesPart);
+    bool isTakingPart(const GameObject& player) const;
     // Next bullet of the pool, whether or not it is still flying.
     std::shared_ptr<GameObject> getNextBullet();
 
@@ -34,6 +43,7 @@ public:
 
 private:
     std::vector<std::shared_ptr<GameObject>> gameObjects;
+    std::vector<std::shared_ptr<GameObject>> allPlayers;
     std::vector<std::shared_ptr<GameObject>> players;
     std::vector<std::shared_ptr<GameObject>> bullets;
     std::uint32_t nextBullet = 0;

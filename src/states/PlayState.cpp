@@ -2,6 +2,7 @@
 
 #include "base/Debug.hpp"
 #include "gameplay/MatchEvents.hpp"
+#include "gameplay/MatchPlayers.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/Label.hpp"
@@ -9,6 +10,7 @@
 #include "gui/Renderers.hpp"
 #include "gui/Texture.hpp"
 #include "input/InputDispatcher.hpp"
+#include "objects/GameObjectRegistry.hpp"
 #include "objects/ObjectType.hpp"
 #include "resources/AssetStore.hpp"
 #include "resources/SoundEffects.hpp"
@@ -188,10 +190,15 @@ bool PlayState::init(StateHost* game)
         return false;
     context.getInput().resetBindings();
 
-    // Every arena object but the bullets, which wait in the pool until a spawner fires them.
+    // The count is read afresh each match, so a change on the options screen applies at once.
+    GameObjectRegistry& objects = context.getObjects();
+    choosePlayers(objects, context.getSettings().playerCount);
+    // Every arena object but the bullets, which wait in the pool until a spawner fires them, and
+    // the players set aside, who stay inactive and bind nothing.
     std::vector<std::shared_ptr<GameObject>> arena;
-    for (const auto& object : context.getObjects().getGameObjects())
-        if ((object->getType() & (Level | Bullet)) == Level)
+    for (const auto& object : objects.getGameObjects())
+        if ((object->getType() & (Level | Bullet)) == Level &&
+            (!object->hasType(Player) || objects.isTakingPart(*object)))
             arena.push_back(object);
     for (const auto& object : arena)
         object->reset();
@@ -224,7 +231,7 @@ bool PlayState::init(StateHost* game)
         outMarks[order] = byOrder[order]->outMark;
         outPortraits[order] = byOrder[order]->outPortrait;
         dashFills[order] = byOrder[order]->gaugeFill;
-        // A corner without a player keeps its placeholder text but shows no score nobody earns.
+        // A corner without a player keeps its portrait and placeholder text but shows no score.
         if (order >= playerCount)
         {
             getScoreLabel(order)->setVisible(false);

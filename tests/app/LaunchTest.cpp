@@ -252,6 +252,9 @@ TEST(RunOverrides, LastForOneRunAndKeepThePlayersOwnChanges)
         std::int32_t playersDuringRun;
         bool fullscreenDuringRun;
         bool fullscreenStored;
+        // What the options screen sets the number of players to during the run, if anything.
+        std::int32_t playersSetTo = 0;
+        std::int32_t playersStored = 2;
     };
     const Case cases[] = {
         {{}, false, std::nullopt, 2, false, false},
@@ -260,6 +263,9 @@ TEST(RunOverrides, LastForOneRunAndKeepThePlayersOwnChanges)
         // The player turned full screen off during a --fullscreen run: that choice is stored.
         {{"", "", "", 0, true}, true, false, 2, true, false},
         {{"", "", "", 0, true}, false, true, 2, true, false},
+        // The player chose four players during a --players 3 run: that choice is stored.
+        {{"", "", "", 3, std::nullopt}, false, std::nullopt, 3, false, false, 4, 4},
+        {{}, false, std::nullopt, 2, false, false, 1, 1},
     };
     for (const auto& c : cases)
     {
@@ -273,8 +279,10 @@ TEST(RunOverrides, LastForOneRunAndKeepThePlayersOwnChanges)
         EXPECT_EQ(settings.getFullscreen(), c.fullscreenDuringRun);
         if (c.switchedTo)
             settings.getFullscreen() = *c.switchedTo;
+        if (c.playersSetTo > 0)
+            settings.playerCount = c.playersSetTo;
         launch.restoreOverrides(settings);
-        EXPECT_EQ(settings.playerCount, 2);
+        EXPECT_EQ(settings.playerCount, c.playersStored);
         EXPECT_EQ(settings.getFullscreen(), c.fullscreenStored);
     }
 }

@@ -1,6 +1,7 @@
-"""The menus without a mouse: from the main menu to the options, the volume changed, back,
-into a match, its results and a retry, with nothing but the keyboard. The pointer rests off
-every widget the whole time."""
+"""The menus without a mouse: from the main menu to the options, the volume and the number of
+players changed, back, into a match, its results and a retry, with nothing but the keyboard.
+The pointer rests off every widget the whole time. The new number of players holds from the
+very next match, without a restart."""
 
 import harness
 import screens
@@ -35,6 +36,14 @@ class KeyboardOnly(harness.GameTestCase):
         run.tap("Right")
         screens.wait_for_picture(run, screens.differs(volume, screens.VOLUME_NUMBER, share=0.01),
                                  "the volume number to change")
+        # One row down, the players slider: right raises the shipped two to three.
+        changed = run.screenshot()
+        run.tap("Down")
+        players = screens.wait_for_picture(run, screens.ringed(changed, screens.PLAYERS_SLIDER),
+                                           "the focus ring on the players slider")
+        run.tap("Right")
+        screens.wait_for_picture(run, screens.differs(players, screens.PLAYERS_NUMBER, share=0.01),
+                                 "the players number to change")
         run.tap("BackSpace")
         screens.wait_for_picture(run, screens.same_as(menu), "the main menu again")
 
@@ -54,8 +63,15 @@ class KeyboardOnly(harness.GameTestCase):
         run.hold_key("Escape", until=run.has_exited, description="the game to exit")
         self.assertEqual(run.wait_exit(), 0, run.describe())
         self.assertEqual(screens.settings_value(run.tree, "volume"), "42")
-        starts = [entry for entry in run.tree.log_entries() if entry[2] == "PlayState" and entry[3] == "Countdown 3"]
+        self.assertEqual(screens.settings_value(run.tree, "players"), "3")
+        entries = [entry for entry in run.tree.log_entries() if entry[2] == "PlayState"]
+        starts = [index for index, entry in enumerate(entries) if entry[3] == "Countdown 3"]
         self.assertEqual(len(starts), 2, "the retry did not start a second match")
+        # The first match, started after the change, had players 1 to 3 and no fourth: the
+        # spawner on each knocked out exactly those.
+        first_match = entries[starts[0]:starts[1]]
+        knocked_out = sorted(entry[3] for entry in first_match if entry[3].endswith(" knocked out"))
+        self.assertEqual(knocked_out, ["Player %d knocked out" % number for number in (1, 2, 3)])
 
 
 if __name__ == "__main__":

@@ -55,7 +55,7 @@ bool load(const std::uint8_t* data, std::size_t size)
     PhysicsWorld physics;
     DrawList drawing;
     UpdateManager updates;
-    ArenaBuilder builder(GameObjectFactory(&objects, &physics, &drawing, &updates), {4, 0});
+    ArenaBuilder builder(GameObjectFactory(&objects, &physics, &drawing, &updates), {0});
     AssetStore store(TORVANE_SOURCE_DIR "/assets/", &builder);
     return store.loadMap(path);
 }

@@ -247,13 +247,16 @@ TEST_F(LevelLoadingDisplay, AnImageNamedByManyPlayersIsDecodedOnce)
     EXPECT_NE(store.getSprites().at("Player0"), store.getSprites().at("Player2"));
 }
 
-TEST_F(LevelLoadingDisplay, PlayersAtOrBeyondThePlayerCountAreSkippedSilently)
+TEST_F(LevelLoadingDisplay, EveryPlayerUpToTheFourthIsBuiltAndOthersAreSkippedSilently)
 {
-    ArenaBuilder twoPlayerBuilder(factory, {2, 40});
-    AssetStore twoPlayers(assets.root(), &twoPlayerBuilder);
-    assets.writeText("Maps/test.tmx", tmx(group(player(0) + player(1) + player(2) + player(-5))));
-    ASSERT_TRUE(twoPlayers.loadMap(assets.root() + "Maps/test.tmx"));
-    ASSERT_EQ(objects.getPlayers().size(), 2u);
+    // Built whatever the player count: each match chooses which of them take part.
+    assets.writeText("Maps/test.tmx",
+                     tmx(group(player(3) + player(0) + player(4) + player(1) + player(2) + player(-5))));
+    ASSERT_TRUE(store.loadMap(assets.root() + "Maps/test.tmx"));
+    std::vector<std::int32_t> indices;
+    for (const auto& built : objects.getPlayers())
+        indices.push_back(built->getComponent<PlayerController>()->getPlayerIndex());
+    EXPECT_EQ(indices, (std::vector<std::int32_t>{3, 0, 1, 2}));
     EXPECT_TRUE(linesAt("WARNING").empty());
     EXPECT_TRUE(linesAt("ERROR").empty());
 }

@@ -23,7 +23,7 @@
 
 struct LevelUnderTest
 {
-    explicit LevelUnderTest(const std::string& assetRoot, ArenaSettings settings = {4, 40})
+    explicit LevelUnderTest(const std::string& assetRoot, ArenaSettings settings = {40})
         : builder(factory, settings), store(assetRoot, &builder)
     {
     }

@@ -1,6 +1,7 @@
 #include "gameplay/SpawnerController.hpp"
 
 #include "gameplay/MatchEvents.hpp"
+#include "gameplay/MatchPlayers.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "gameplay/TestArena.hpp"
 #include "objects/ObjectType.hpp"
@@ -26,6 +27,16 @@ std::shared_ptr<SpawnerController> makeSpawner(TestArena& arena, sf::Vector2f po
     // Registered like the map's spawners, so the arena's registry frees it at the end.
     arena.objects.addGameObject(owner);
     return spawner;
+}
+
+// Two players apart at the top, and five bullets to fire at them.
+std::vector<std::shared_ptr<GameObject>> addTwoPlayersAndBullets(TestArena& arena)
+{
+    arena.addBullets(5);
+    arena.initBullets();
+    arena.factory.createPlayer({500.f, 100.f}, {64.f, 64.f}, 0, 100.f, 2, TestArena::sprite(64, 64));
+    arena.factory.createPlayer({900.f, 100.f}, {64.f, 64.f}, 1, 100.f, 2, TestArena::sprite(64, 64));
+    return arena.objects.getPlayers();
 }
 
 sf::Vector2f directionOf(const GameObject& bullet)
@@ -91,11 +102,7 @@ TEST(SpawnerTimers, LongFrameFiresTheMissedVolleysOnePerFrame)
 TEST(SpawnerTimers, ChoosingAimingAlwaysPicksANewTarget)
 {
     TestArena arena;
-    arena.addBullets(5);
-    arena.initBullets();
-    arena.factory.createPlayer({500.f, 100.f}, {64.f, 64.f}, 0, 100.f, 2, TestArena::sprite(64, 64));
-    arena.factory.createPlayer({900.f, 100.f}, {64.f, 64.f}, 1, 100.f, 2, TestArena::sprite(64, 64));
-    const auto players = arena.objects.getPlayers();
+    const auto players = addTwoPlayersAndBullets(arena);
     // Aiming then player 0; Aiming again then player 1 (inactive, still eligible); then Line.
     auto spawner = makeSpawner(arena, {}, {1.f, 0.f}, {0, 3, 0, 3, 1, 1});
 
@@ -108,6 +115,23 @@ TEST(SpawnerTimers, ChoosingAimingAlwaysPicksANewTarget)
     EXPECT_EQ(spawner->getPattern(), Pattern::Line);
     EXPECT_EQ(spawner->getTarget(), players[1]);
     EXPECT_EQ(arena.activeBullets(), 3);
+}
+
+TEST(SpawnerTimers, ATargetSetAsideForTheNextMatchIsReplacedBeforeTheVolley)
+{
+    TestArena arena;
+    const auto players = addTwoPlayersAndBullets(arena);
+    // The fire timer starts half-way; a Line volley, then Aiming at player 2.
+    auto spawner = makeSpawner(arena, {}, {1.f, 0.f}, {500, 3, 1, 0});
+    spawner->update(5.f);
+    spawner->update(5.f);
+    ASSERT_EQ(spawner->getPattern(), Pattern::Aiming);
+    ASSERT_EQ(spawner->getTarget(), players[1]);
+
+    choosePlayers(arena.objects, 1);
+    spawner->update(5.f);
+    EXPECT_EQ(spawner->getTarget(), players[0]);
+    EXPECT_EQ(arena.activeBullets(), 2);
 }
 
 TEST(SpawnerVolleys, MultiBulletVolleysTakeTheirBulletsInPoolOrder)

@@ -32,7 +32,7 @@ protected:
             GTEST_SKIP() << "needs a display";
         setenv("ALSOFT_DRIVERS", "null", 0);
         builder = std::make_unique<ArenaBuilder>(GameObjectFactory(&objects, &physics, &drawing, &updates),
-                                                 ArenaSettings{4, 0});
+                                                 ArenaSettings{0});
         store = std::make_unique<AssetStore>(std::string(TORVANE_SOURCE_DIR) + "/assets/", builder.get());
         ASSERT_TRUE(store->loadAssets());
         target = std::make_unique<sf::RenderTexture>();

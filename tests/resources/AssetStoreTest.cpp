@@ -125,7 +125,7 @@ protected:
     PhysicsWorld physics;
     DrawList render;
     UpdateManager update;
-    ArenaBuilder builder{GameObjectFactory(&objects, &physics, &render, &update), {1, 40}};
+    ArenaBuilder builder{GameObjectFactory(&objects, &physics, &render, &update), {40}};
     AssetStore store{assets.root(), &builder};
     LogCapture log;
 };
@@ -252,7 +252,7 @@ TEST_F(AssetStoreDisplay, ATrackWithChannelsNoDeviceHasIsRefusedWithOneLine)
                                  little(channels * 2, 2) + little(16, 2) + "data" +
                                  little(std::uint32_t(samples.size()), 4) + samples;
         std::ofstream(assets.root() + "Audio/kemu02.wav", std::ios::binary) << wave;
-        LevelUnderTest own(assets.root(), {1, 40});
+        LevelUnderTest own(assets.root(), {40});
         log.clear();
         ASSERT_TRUE(own.store.loadAssets());
         const auto lines = errors();

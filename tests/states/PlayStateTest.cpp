@@ -27,6 +27,7 @@ protected:
     // objects, as start-up leaves them.
     void buildArena(int players = 2)
     {
+        settings.playerCount = players;
         for (int index = 0; index < players; ++index)
             factory.createPlayer(playerSpawns[index], {64.f, 64.f}, index, 500.f, 2, TestArena::sprite(64, 64));
         factory.createSpawner({960.f, 540.f}, {0.f, 1.f}, 90.f);
@@ -300,6 +301,38 @@ TEST_F(PlayStateDisplay, PlayersOutInTheSameFrameShareTheWin)
     EXPECT_TRUE(result[0].winner);
     EXPECT_TRUE(result[1].winner);
     EXPECT_FALSE(result[2].winner);
+}
+
+TEST_F(PlayStateDisplay, EachMatchTakesPartTheCountOfPlayersChosenBeforeIt)
+{
+    // Start-up builds all four; the count changes between matches, down and back up.
+    buildArena(4);
+    settings.playerCount = 1;
+    const auto all = objects.getAllPlayers();
+    ASSERT_EQ(all.size(), 4u);
+    for (const std::int32_t count : {3, 1, 4, 2})
+    {
+        SCOPED_TRACE("count " + std::to_string(count));
+        settings.playerCount = count;
+        startMatch();
+        const auto players = objects.getPlayers();
+        ASSERT_EQ(players.size(), static_cast<std::size_t>(count));
+        for (std::size_t order = 0; order < all.size(); ++order)
+        {
+            const bool takesPart = order < static_cast<std::size_t>(count);
+            EXPECT_EQ(all[order]->isActive(), takesPart) << "player " << order + 1;
+            EXPECT_EQ(play().getScoreLabel(order)->isVisible(), takesPart) << "player " << order + 1;
+        }
+
+        // Only those taking part end the match and are listed on the results.
+        for (const auto& player : players)
+            player->setActive(false);
+        play().update(1.f / 60.f);
+        ASSERT_EQ(machine.getCurrentStateName(), "DeathState");
+        ASSERT_EQ(play().getResult().players.size(), static_cast<std::size_t>(count));
+        for (std::size_t order = 0; order < players.size(); ++order)
+            EXPECT_EQ(play().getResult().players[order].playerIndex, static_cast<std::int32_t>(order));
+    }
 }
 
 TEST_F(PlayStateDisplay, ANewMatchStartsOverWithOneSetOfCorners)
