@@ -10,6 +10,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
 
 namespace
 {
@@ -139,11 +142,23 @@ namespace
 {
 // integrateBody for a body known to carry one circle collider and nothing else: the same sums
 // in the same order, with the collider's move called directly rather than through the list.
-void integrateCircleBody(RigidBodyComponent& body, float deltaTime)
+void integrateCircleBody(RigidBodyComponent& body, CircleCollisionComponent& circle, float deltaTime)
 {
     const sf::Vector2f delta = advanceVelocity(body, deltaTime);
     body.getOwner()->move(delta);
-    static_cast<CircleCollisionComponent&>(*body.colliders.front()).CircleCollisionComponent::move(delta);
+    circle.CircleCollisionComponent::move(delta);
+}
+
+// The body's one collider when it is a circle that is not a trigger: the shape of every bullet.
+CircleCollisionComponent* soleCircle(const RigidBodyComponent& body)
+{
+    const auto& colliders = body.colliders;
+    if (colliders.size() != 1)
+        return nullptr;
+    CollisionComponent& collider = *colliders.front();
+    if (collider.getIsTrigger() || collider.getShape() != ColliderShape::Circle)
+        return nullptr;
+    return static_cast<CircleCollisionComponent*>(&collider);
 }
 } // namespace
 
@@ -198,7 +213,6 @@ void PhysicsWorld::clear()
     slots.clear();
     playerSlots.clear();
     activeSlots.clear();
-    walkSlots.clear();
     clearScratch();
     collisions.clear();
     spareRecords.clear();
@@ -227,6 +241,8 @@ std::shared_ptr<CollisionData> PhysicsWorld::makeRecord(std::uint32_t i, std::ui
 void PhysicsWorld::clearScratch()
 {
     activePlayers.clear();
+    circlePlayers.clear();
+    otherPlayers.clear();
     activeBodies.clear();
     screenedBodies.clear();
     shapes.clear();
@@ -333,6 +349,78 @@ inline void prefetchCollider(const RigidBodyComponent& body)
 }
 } // namespace
 
+void PhysicsWorld::layOutPlayers()
+{
+    const float far = std::numeric_limits<float>::infinity();
+    std::size_t lane = laneCount;
+    for (const PlayerShape& player : activePlayers)
+    {
+        if (player.shape.outline == Outline::Other)
+        {
+            otherPlayers.push_back(player.index);
+            continue;
+        }
+        // A box never meets a bullet's circle under the contact rules.
+        if (player.shape.outline != Outline::Circle)
+            continue;
+        if (lane == laneCount)
+        {
+            PlayerLanes lanes;
+            lanes.x = Lanes{} + far;
+            lanes.y = Lanes{} + far;
+            lanes.radiusSquared = Lanes{};
+            std::fill(std::begin(lanes.index), std::end(lanes.index), noSlot);
+            circlePlayers.push_back(lanes);
+            lane = 0;
+        }
+        PlayerLanes& lanes = circlePlayers.back();
+        lanes.x[lane] = player.shape.point.x;
+        lanes.y[lane] = player.shape.point.y;
+        lanes.radiusSquared[lane] = player.shape.extent.x * player.shape.extent.x;
+        lanes.index[lane] = player.index;
+        ++lane;
+    }
+}
+
+// Out of line, so the common case of a bullet near no player keeps its registers.
+__attribute__((noinline, cold)) void PhysicsWorld::keepNearPlayers(const PlayerLanes& lanes, const LaneMask& hit,
+                                                                   std::uint32_t index)
+{
+    for (std::size_t lane = 0; lane < laneCount; ++lane)
+        if (hit[lane])
+            candidates.push_back(pairKey(lanes.index[lane], index));
+}
+
+__attribute__((noinline, cold)) void PhysicsWorld::keepOtherPlayers(std::uint32_t index)
+{
+    for (const std::uint32_t player : otherPlayers)
+        candidates.push_back(pairKey(player, index));
+}
+
+// The sums of mayTouch for a circle, four players at a time.
+inline bool PhysicsWorld::screenAgainstPlayers(sf::Vector2f centre, float radius, std::uint32_t index)
+{
+    bool near = false;
+    const float bulletRadiusSquared = radius * radius;
+    for (const PlayerLanes& lanes : circlePlayers)
+    {
+        const Lanes dx = centre.x - lanes.x;
+        const Lanes dy = centre.y - lanes.y;
+        const Lanes reach = lanes.radiusSquared + bulletRadiusSquared;
+        const LaneMask hit = reach * 1.001f + 1.f > dx * dx + dy * dy;
+        std::uint64_t halves[2];
+        std::memcpy(halves, &hit, sizeof halves);
+        if ((halves[0] | halves[1]) == 0)
+            continue;
+        keepNearPlayers(lanes, hit, index);
+        near = true;
+    }
+    if (otherPlayers.empty())
+        return near;
+    keepOtherPlayers(index);
+    return true;
+}
+
 // Other code moves bodies between steps without telling the world, so each walk starts with
 // this one pass over the active bodies. No shape moves before the integration (reactions change
 // only flags, velocities and impulses), so the shapes copied here stay true for the whole walk.
@@ -345,61 +433,60 @@ void PhysicsWorld::gatherBodies(const float* deltaTime)
     shapes.reserve(slots.size());
     playerEntries.reserve(playerSlots.size());
     candidates.reserve(slots.size());
-    walkSlots.reserve(slots.size());
     clearScratch();
-    walkSlots.assign(activeSlots.begin(), activeSlots.end());
 
     for (const std::uint32_t i : playerSlots)
         if (slots[i].active)
             activePlayers.push_back({copyShape(slots[i]), i});
+    layOutPlayers();
+    // Nothing in this pass switches an object on or off, so the active list holds still.
+    const std::uint32_t* const walk = activeSlots.data();
+    const std::size_t count = activeSlots.size();
     std::size_t nextPlayer = 0;
-    const std::size_t count = walkSlots.size();
-    for (std::size_t k = 0; k < count; ++k)
+    std::size_t k = 0;
+    for (; k + 3 * lookAhead < count; ++k)
     {
-        if (k + 3 * lookAhead < count)
-        {
-            const BodySlot& ahead = slots[walkSlots[k + 3 * lookAhead]];
-            prefetchOwnerAndBody(*ahead.owner, *ahead.body);
-        }
-        if (k + 2 * lookAhead < count)
-            prefetchLists(*slots[walkSlots[k + 2 * lookAhead]].body);
-        if (k + lookAhead < count)
-            prefetchCollider(*slots[walkSlots[k + lookAhead]].body);
-        const std::uint32_t i = walkSlots[k];
-        BodySlot& slot = slots[i];
-        if (slot.type & Player)
-        {
-            playerEntries.push_back(static_cast<std::uint32_t>(screenedBodies.size()));
-            screenedBodies.push_back(i);
-            shapes.push_back(activePlayers[nextPlayer++].shape);
-            activeBodies.push_back(i);
-            continue;
-        }
-        const ShapeCopy shape = copyShape(slot);
-        if ((slot.type & Blocker) || shape.outline != Outline::Circle)
-        {
-            screenedBodies.push_back(i);
-            shapes.push_back(shape);
-            activeBodies.push_back(i);
-            continue;
-        }
-        bool near = false;
-        for (const PlayerShape& player : activePlayers)
-        {
-            const bool keep = player.shape.outline == Outline::Circle
-                                  ? mayTouch(player.shape.point, player.shape.extent.x, shape.point, shape.extent,
-                                             false)
-                                  : player.shape.outline == Outline::Other;
-            if (!keep)
-                continue;
-            candidates.push_back(pairKey(player.index, i));
-            near = true;
-        }
-        if (deltaTime && !near)
-            integrateCircleBody(*slot.body, *deltaTime);
-        else
-            activeBodies.push_back(i);
+        const BodySlot& ahead = slots[walk[k + 3 * lookAhead]];
+        prefetchOwnerAndBody(*ahead.owner, *ahead.body);
+        prefetchLists(*slots[walk[k + 2 * lookAhead]].body);
+        prefetchCollider(*slots[walk[k + lookAhead]].body);
+        gatherBody(walk[k], deltaTime, nextPlayer);
     }
+    for (; k < count; ++k)
+    {
+        if (k + 2 * lookAhead < count)
+            prefetchLists(*slots[walk[k + 2 * lookAhead]].body);
+        if (k + lookAhead < count)
+            prefetchCollider(*slots[walk[k + lookAhead]].body);
+        gatherBody(walk[k], deltaTime, nextPlayer);
+    }
+}
+
+__attribute__((always_inline)) inline void PhysicsWorld::gatherBody(std::uint32_t i, const float* deltaTime,
+                                                                    std::size_t& nextPlayer)
+{
+    const BodySlot& slot = slots[i];
+    if (slot.type & Player)
+    {
+        playerEntries.push_back(static_cast<std::uint32_t>(screenedBodies.size()));
+        screenedBodies.push_back(i);
+        shapes.push_back(activePlayers[nextPlayer++].shape);
+        activeBodies.push_back(i);
+        return;
+    }
+    CircleCollisionComponent* const circle = (slot.type & Blocker) ? nullptr : soleCircle(*slot.body);
+    if (!circle)
+    {
+        screenedBodies.push_back(i);
+        shapes.push_back(copyShape(slot));
+        activeBodies.push_back(i);
+        return;
+    }
+    const bool near = screenAgainstPlayers(centerOf(*circle), circle->getRadius(), i);
+    if (deltaTime && !near)
+        integrateCircleBody(*slot.body, *circle, *deltaTime);
+    else
+        activeBodies.push_back(i);
 }
 
 // Screens the pairs of an active player with another screened body and keeps, in the order of

@@ -93,12 +93,25 @@ private:
         ShapeCopy shape;
         std::uint32_t index; // into bodies
     };
+    // Up to four players' circles side by side, so one bullet is screened against all four at
+    // once; an unused lane is a circle no point can come near.
+    static constexpr std::size_t laneCount = 4;
+    using Lanes = float __attribute__((vector_size(laneCount * sizeof(float))));
+    using LaneMask = std::int32_t __attribute__((vector_size(laneCount * sizeof(std::int32_t))));
+    struct PlayerLanes
+    {
+        Lanes x;
+        Lanes y;
+        Lanes radiusSquared;
+        std::uint32_t index[laneCount]; // into bodies
+    };
 
     // Copies the flags and the shapes of the active bodies and screens them against the active
     // players. Given a step length, a body that nothing in the step can touch otherwise (no
     // player or blocker bit, one circle, no player near) is integrated on the spot, while its
     // data is at hand: only players and blockers are ever moved by resolution or reactions.
     void gatherBodies(const float* deltaTime);
+    void gatherBody(std::uint32_t index, const float* deltaTime, std::size_t& nextPlayer);
     // Empties the per-step lists, keeping their capacity.
     void clearScratch();
     // Empties collisions; the records nobody else holds are kept for reuse, so a step with
@@ -106,6 +119,12 @@ private:
     void recycleRecords();
     std::shared_ptr<CollisionData> makeRecord(std::uint32_t i, std::uint32_t j, float depth, sf::Vector2f normal);
     ShapeCopy copyShape(const BodySlot& slot) const;
+    // Puts the active players' circles into lanes and lists those the screen does not know.
+    void layOutPlayers();
+    // Keeps the pairs of a bullet's circle with every player it may touch; true if there is one.
+    bool screenAgainstPlayers(sf::Vector2f centre, float radius, std::uint32_t index);
+    void keepNearPlayers(const PlayerLanes& lanes, const LaneMask& hit, std::uint32_t index);
+    void keepOtherPlayers(std::uint32_t index);
     void findCandidates();
     void testPair(std::uint32_t i, std::uint32_t j);
     void integrate(float deltaTime);
@@ -115,10 +134,10 @@ private:
     std::unordered_map<GameObject*, OwnerSlots> owners;
     // Indices into bodies of the active ones, ascending, as the owners' flags change.
     std::vector<std::uint32_t> activeSlots;
-    // activeSlots as a walk began: reactions knock owners out during the walk.
-    std::vector<std::uint32_t> walkSlots;
     std::vector<std::uint32_t> playerSlots; // indices of the bodies whose owners are players
     std::vector<PlayerShape> activePlayers;
+    std::vector<PlayerLanes> circlePlayers;  // the active players that are one circle
+    std::vector<std::uint32_t> otherPlayers; // the active players the screen does not know
     // Indices into bodies, ascending: the bodies active when the step began and not yet integrated.
     std::vector<std::uint32_t> activeBodies;
     // The active bodies that the gathering pass does not screen itself (players, blockers and
