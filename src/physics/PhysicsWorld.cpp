@@ -142,10 +142,10 @@ namespace
 {
 // integrateBody for a body known to carry one circle collider and nothing else: the same sums
 // in the same order, with the collider's move called directly rather than through the list.
-void integrateCircleBody(RigidBodyComponent& body, CircleCollisionComponent& circle, float deltaTime)
+void integrateCircleBody(GameObject& owner, RigidBodyComponent& body, CircleCollisionComponent& circle, float deltaTime)
 {
     const sf::Vector2f delta = advanceVelocity(body, deltaTime);
-    body.getOwner()->move(delta);
+    owner.move(delta);
     circle.CircleCollisionComponent::move(delta);
 }
 
@@ -484,7 +484,7 @@ __attribute__((always_inline)) inline void PhysicsWorld::gatherBody(std::uint32_
     }
     const bool near = screenAgainstPlayers(centerOf(*circle), circle->getRadius(), i);
     if (deltaTime && !near)
-        integrateCircleBody(*slot.body, *circle, *deltaTime);
+        integrateCircleBody(*slot.owner, *slot.body, *circle, *deltaTime);
     else
         activeBodies.push_back(i);
 }

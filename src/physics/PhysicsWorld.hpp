@@ -58,7 +58,7 @@ private:
     struct BodySlot
     {
         RigidBodyComponent* body;
-        const GameObject* owner;
+        GameObject* owner;
         std::uint32_t type;
         std::uint32_t nextOfOwner; // the owner's next body, for the rare owner of several
         bool active;
