@@ -8,6 +8,7 @@
 #include "gui/Renderers.hpp"
 #include "gui/Slider.hpp"
 #include "resources/AudioComponent.hpp"
+#include "support/SourceFonts.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -284,6 +285,7 @@ TEST_F(OptionsScreenDisplay, TheRowNumbersSitInsideTheirRows)
 
 TEST_F(OptionsScreenDisplay, TheLeftColumnLiesInsideItsPanelWithNothingOverlapping)
 {
+    const SourceFonts fonts; // the line is as wide as its text
     // Every gamepad slot taken: the longest line there is.
     for (unsigned gamepad = 0; gamepad < 4; ++gamepad)
         device.connect(gamepad);
@@ -292,7 +294,7 @@ TEST_F(OptionsScreenDisplay, TheLeftColumnLiesInsideItsPanelWithNothingOverlappi
     const auto& line = machine.optionsState->getGamepadsLine().getLabel();
     ASSERT_TRUE(line);
     ASSERT_EQ(line->getText(), "Gamepads connected: 0, 1, 2, 3");
-    ASSERT_GT(line->getSize().x, 0.f) << "no font: the line has no width to check";
+    ASSERT_GT(line->getSize().x, 0.f);
 
     const sf::FloatRect panel = OptionsState::getScreenAndSoundPanel();
     const std::pair<const char*, std::shared_ptr<gui::Widget>> rows[] = {{"full-screen row", group(FullscreenRow)},
