@@ -23,9 +23,9 @@ const NotePlace notePlaces[4] = {
     {{10.f, 200.f}, false}, {{1910.f, 200.f}, true}, {{1910.f, 820.f}, true}, {{10.f, 820.f}, false}};
 constexpr unsigned noteTextSize = 24;
 const sf::Color noteColor(255, 200, 80);
-// Under the screen-and-sound panel of the options screen.
-const sf::Vector2f gamepadsLinePosition(180.f, 520.f);
-constexpr unsigned gamepadsLineTextSize = 26;
+// As the options rows' captions, in the light ink the screen's text has on its dark panels.
+constexpr unsigned gamepadsLineTextSize = 24;
+const sf::Color gamepadsLineColor(223, 230, 243);
 
 std::shared_ptr<gui::Label> createPlainLabel(const sf::String& text, unsigned size, sf::Color color)
 {
@@ -68,10 +68,10 @@ void MissingGamepadNotes::refresh(const InputDispatcher& input, const GameObject
     }
 }
 
-void ConnectedGamepadsLine::build(gui::Gui& gui)
+void ConnectedGamepadsLine::build(gui::Gui& gui, sf::Vector2f position)
 {
-    label = createPlainLabel("", gamepadsLineTextSize, sf::Color::White);
-    label->setPosition(gamepadsLinePosition);
+    label = createPlainLabel("", gamepadsLineTextSize, gamepadsLineColor);
+    label->setPosition(position);
     gui.add(label, "");
     shown = {99};
 }

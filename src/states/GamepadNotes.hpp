@@ -5,6 +5,7 @@
 #pragma once
 
 #include <SFML/System/String.hpp>
+#include <SFML/System/Vector2.hpp>
 
 #include <array>
 #include <memory>
@@ -35,7 +36,8 @@ private:
 class ConnectedGamepadsLine
 {
 public:
-    void build(gui::Gui& gui);
+    // The line's top left corner on the 1920 x 1080 layout; the screen that shows it places it.
+    void build(gui::Gui& gui, sf::Vector2f position);
     void refresh(const InputDispatcher& input);
 
     const std::shared_ptr<gui::Label>& getLabel() const { return label; }

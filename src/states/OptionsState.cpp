@@ -34,9 +34,13 @@ const sf::Vector2f controllerLabelSize(170.f, 48.f);
 const sf::Vector2f sectionSize(2000.f, 1000.f);
 const sf::Vector2f blockSize = sectionSize / 4.f;
 
+// The panel as tools/assets/screens.py draws it on the picture. The line of connected gamepads
+// keeps the rows' pitch below them, its text level with their captions'.
+const sf::FloatRect screenAndSoundPanel(172.f, 226.f, 556.f, 456.f);
 const sf::Vector2f fullscreenRowPosition(200.f, 300.f);
 const sf::Vector2f volumeRowPosition(200.f, 400.f);
 const sf::Vector2f playersRowPosition(200.f, 500.f);
+const sf::Vector2f gamepadsLinePosition(222.f, 600.f);
 const sf::Vector2f sectionPosition(800.f, 200.f);
 
 // Both row controls sit at the row's right end, a quarter of a check box above its bottom.
@@ -148,12 +152,14 @@ bool OptionsState::init(StateHost* game)
     gui->add(section, "");
     gui->add(playersRow, "");
     gui->setBackWidget(back);
-    gamepadsLine.build(*gui);
+    gamepadsLine.build(*gui, gamepadsLinePosition);
     gamepadsLine.refresh(context.getInput());
     return true;
 }
 
 void OptionsState::update(float) { gamepadsLine.refresh(context.getInput()); }
+
+sf::FloatRect OptionsState::getScreenAndSoundPanel() { return screenAndSoundPanel; }
 
 std::shared_ptr<gui::Group> OptionsState::createFullscreenRow(StateHost* game,
                                                               const std::shared_ptr<gui::CheckBoxRenderer>& look) const

@@ -7,6 +7,7 @@
 #include "states/GameState.hpp"
 #include "states/GamepadNotes.hpp"
 
+#include <SFML/Graphics/Rect.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstddef>
@@ -38,6 +39,9 @@ public:
     void update(float deltaTime) override;
 
     const ConnectedGamepadsLine& getGamepadsLine() const { return gamepadsLine; }
+    // The "Screen and sound" panel of the options picture, on the 1920 x 1080 layout: the
+    // full-screen, volume and players rows and the gamepads line lie in it, one under another.
+    static sf::FloatRect getScreenAndSoundPanel();
 
     // The callbacks of the screen's widgets, each with what it captures.
     // Stores the mode and re-creates the game's window in it (nothing to re-create without a game).

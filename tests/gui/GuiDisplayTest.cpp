@@ -11,6 +11,7 @@
 #include "gui/Renderers.hpp"
 #include "gui/Texture.hpp"
 #include "support/LogCapture.hpp"
+#include "support/SourceFonts.hpp"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
@@ -25,8 +26,7 @@ namespace
 {
 using namespace guitest;
 
-const char* const regularFont = TORVANE_SOURCE_DIR "/assets/Fonts/DejaVuSans.ttf";
-const char* const boldFont = TORVANE_SOURCE_DIR "/assets/Fonts/DejaVuSans-Bold.ttf";
+const char* const regularFont = SourceFonts::regular;
 
 class GuiDisplay : public ::testing::Test
 {
@@ -35,17 +35,8 @@ protected:
     {
         folder = std::filesystem::path(::testing::TempDir()) / "torvane_gui_display";
         std::filesystem::create_directories(folder);
-        savedRegular = gui::Font::getPath(gui::Font::Regular);
-        savedBold = gui::Font::getPath(gui::Font::Bold);
-        gui::Font::setPath(gui::Font::Regular, regularFont);
-        gui::Font::setPath(gui::Font::Bold, boldFont);
         EXPECT_TRUE(target.create(320, 240));
         gui.setTarget(target);
-    }
-    ~GuiDisplay() override
-    {
-        gui::Font::setPath(gui::Font::Regular, savedRegular);
-        gui::Font::setPath(gui::Font::Bold, savedBold);
     }
 
     gui::Texture makeTexture(const std::string& name, unsigned width, unsigned height, sf::Color color)
@@ -84,9 +75,8 @@ protected:
         return right < 0 ? sf::IntRect() : sf::IntRect(left, top, right - left + 1, bottom - top + 1);
     }
 
+    SourceFonts fonts;
     std::filesystem::path folder;
-    std::string savedRegular;
-    std::string savedBold;
     sf::RenderTexture target;
     gui::Gui gui;
 };

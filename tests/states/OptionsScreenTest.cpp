@@ -8,11 +8,13 @@
 #include "gui/Renderers.hpp"
 #include "gui/Slider.hpp"
 #include "resources/AudioComponent.hpp"
+#include "support/SourceFonts.hpp"
 
 #include <SFML/Audio/Music.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 
 #include <array>
+#include <utility>
 
 namespace
 {
@@ -278,6 +280,41 @@ TEST_F(OptionsScreenDisplay, TheRowNumbersSitInsideTheirRows)
         const sf::Vector2f topLeft = number->getAbsolutePosition();
         EXPECT_TRUE(rowBox.contains(topLeft)) << index;
         EXPECT_TRUE(rowBox.contains(topLeft + number->getSize() - sf::Vector2f(1.f, 1.f))) << index;
+    }
+}
+
+TEST_F(OptionsScreenDisplay, TheLeftColumnLiesInsideItsPanelWithNothingOverlapping)
+{
+    const SourceFonts fonts; // the line is as wide as its text
+    // Every gamepad slot taken: the longest line there is.
+    for (unsigned gamepad = 0; gamepad < 4; ++gamepad)
+        device.connect(gamepad);
+    input.update();
+    enterOptions();
+    const auto& line = machine.optionsState->getGamepadsLine().getLabel();
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->getText(), "Gamepads connected: 0, 1, 2, 3");
+    ASSERT_GT(line->getSize().x, 0.f);
+
+    const sf::FloatRect panel = OptionsState::getScreenAndSoundPanel();
+    const std::pair<const char*, std::shared_ptr<gui::Widget>> rows[] = {{"full-screen row", group(FullscreenRow)},
+                                                                         {"volume row", group(VolumeRow)},
+                                                                         {"players row", group(PlayersRow)},
+                                                                         {"gamepads line", line}};
+    std::vector<sf::FloatRect> placed;
+    for (const auto& [name, widget] : rows)
+    {
+        const sf::FloatRect box(widget->getAbsolutePosition(), widget->getSize());
+        EXPECT_TRUE(box.left >= panel.left && box.top >= panel.top &&
+                    box.left + box.width <= panel.left + panel.width &&
+                    box.top + box.height <= panel.top + panel.height)
+            << name << " leaves the panel";
+        // Each row below the one before, clear of it.
+        if (!placed.empty())
+        {
+            EXPECT_GE(box.top, placed.back().top + placed.back().height) << name << " overlaps the row above";
+        }
+        placed.push_back(box);
     }
 }
 

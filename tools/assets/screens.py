@@ -142,8 +142,11 @@ def credits_screen():
 
 
 # The options screen's widget positions (the menu lays its widgets at these places).
-OPTION_ROWS = ((200, 300), (200, 400))
+OPTION_ROWS = ((200, 300), (200, 400), (200, 500))
 ROW_SIZE = (500, 48)
+# The rows and, under them, the line of connected gamepads lie on this card (left, top, right,
+# bottom); its foot is level with the lower player cards'.
+SCREEN_AND_SOUND = (172, 226, 728, 682)
 CONTROLLER_SECTION = (800, 200)
 BLOCK = (500, 250)
 
@@ -155,8 +158,8 @@ def player_block_origin(index):
 def options_screen():
     c = backdrop(hex_rgb("#1a2a6a"), darkness=0.72)
     title(c, "OPTIONS", (960, 98), 96, hex_rgb("#ffffff"), hex_rgb("#58d8ff"))
-    # Screen and sound: the two rows sit on a dark card, each row brings its own light bar.
-    panel(c, (172, 226, 728, 480))
+    # Screen and sound: the rows sit on a dark card, each row brings its own light bar.
+    panel(c, SCREEN_AND_SOUND)
     spaced_text(c, "SCREEN AND SOUND", (450, 262), 22, AMBER, 4)
     # Players: the key caps and gamepad captions are black, so each player block gets a light card.
     # Its left edge reaches past the block because the stick caption starts a little left of it.
