@@ -50,22 +50,35 @@ void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& 
     appendTriangles(vertices, corners);
 }
 
-bool SpriteBatch::isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible)
+SpriteBatch::Box SpriteBatch::boxOf(const sf::Vertex (&corners)[4])
 {
-    float left = corners[0].position.x;
-    float right = left;
-    float top = corners[0].position.y;
-    float bottom = top;
+    Box box{corners[0].position.x, corners[0].position.y, corners[0].position.x, corners[0].position.y};
     for (const sf::Vertex& corner : corners)
     {
-        left = std::min(left, corner.position.x);
-        right = std::max(right, corner.position.x);
-        top = std::min(top, corner.position.y);
-        bottom = std::max(bottom, corner.position.y);
+        box.left = std::min(box.left, corner.position.x);
+        box.right = std::max(box.right, corner.position.x);
+        box.top = std::min(box.top, corner.position.y);
+        box.bottom = std::max(box.bottom, corner.position.y);
     }
+    return box;
+}
+
+SpriteBatch::Placement SpriteBatch::placement(const Box& box, const sf::FloatRect& visible)
+{
+    const float right = visible.left + visible.width;
+    const float bottom = visible.top + visible.height;
     // Wholly beyond an edge, the sprite covers no pixel of the view; touching it, it is kept.
-    return !(right < visible.left || left > visible.left + visible.width || bottom < visible.top ||
-             top > visible.top + visible.height);
+    if (box.right < visible.left || box.left > right || box.bottom < visible.top || box.top > bottom)
+        return Placement::Outside;
+    // A corner on the edge may land just outside once projected, so it counts as crossing.
+    if (box.left > visible.left && box.right < right && box.top > visible.top && box.bottom < bottom)
+        return Placement::Inside;
+    return Placement::Crossing;
+}
+
+bool SpriteBatch::isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible)
+{
+    return placement(boxOf(corners), visible) != Placement::Outside;
 }
 
 sf::FloatRect visibleArea(const sf::RenderTarget& target)
@@ -101,20 +114,66 @@ void SpriteBatch::add(const sf::Sprite& sprite, sf::RenderTarget& target)
         visible = visibleArea(target);
     sf::Vertex corners[4];
     spriteCorners(sprite, corners);
-    if (!isVisible(corners, visible))
+    const Box box = boxOf(corners);
+    const Placement where = placement(box, visible);
+    if (where == Placement::Outside)
         return;
-    if (spriteTexture != texture)
+    // A sprite that may cover one held back must be drawn after it: the run ends there.
+    if (spriteTexture != texture || (where == Placement::Inside && overlapsHeldBack(box)))
     {
         flush(target);
         texture = spriteTexture;
     }
-    appendTriangles(vertices, corners);
+    if (where == Placement::Crossing)
+        holdBack(corners, box);
+    else
+        appendTriangles(vertices, corners);
+}
+
+bool SpriteBatch::overlapsHeldBack(const Box& box) const
+{
+    if (crossingBoxes.empty() ||
+        (box.left > clear.left && box.right < clear.right && box.top > clear.top && box.bottom < clear.bottom))
+        return false;
+    // Touching counts: a pixel centre on a shared side may belong to either.
+    for (const Box& other : crossingBoxes)
+        if (!(box.right < other.left || other.right < box.left || box.bottom < other.top || other.bottom < box.top))
+            return true;
+    return false;
+}
+
+void SpriteBatch::holdBack(const sf::Vertex (&corners)[4], const Box& box)
+{
+    if (crossingBoxes.empty())
+        clear = {visible.left, visible.top, visible.left + visible.width, visible.top + visible.height};
+    crossingBoxes.push_back(box);
+    appendTriangles(crossingVertices, corners);
+    // Shrink the clear area past the sprite on the side it crosses that costs the least.
+    const float reach[4] = {
+        box.left <= visible.left ? box.right - clear.left : std::numeric_limits<float>::infinity(),
+        box.top <= visible.top ? box.bottom - clear.top : std::numeric_limits<float>::infinity(),
+        box.right >= visible.left + visible.width ? clear.right - box.left : std::numeric_limits<float>::infinity(),
+        box.bottom >= visible.top + visible.height ? clear.bottom - box.top : std::numeric_limits<float>::infinity(),
+    };
+    const std::size_t side = static_cast<std::size_t>(std::min_element(reach, reach + 4) - reach);
+    if (reach[side] <= 0.f)
+        return;
+    switch (side)
+    {
+    case 0: clear.left = box.right; break;
+    case 1: clear.top = box.bottom; break;
+    case 2: clear.right = box.left; break;
+    default: clear.bottom = box.top; break;
+    }
 }
 
 void SpriteBatch::flush(sf::RenderTarget& target)
 {
     drawTriangles(target, vertices, texture);
+    drawTriangles(target, crossingVertices, texture);
     vertices.clear();
+    crossingVertices.clear();
+    crossingBoxes.clear();
     texture = nullptr;
 }
 

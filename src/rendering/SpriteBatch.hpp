@@ -5,6 +5,11 @@
 // drawn one by one, in the same order. (Quads of four vertices cost Mesa's software renderer
 // more than two triangles, since it splits each again on every draw, and their other diagonal
 // would change pixels of turned sprites.)
+//
+// A run's sprites that cross the view's edge go out after the others, in a draw of their own:
+// Mesa sends a whole draw through its slow clipping path as soon as one vertex lies outside the
+// view, at a cost that grows with the draw's length. A sprite moves behind only sprites it does
+// not overlap, so no pixel changes.
 #pragma once
 
 #include <SFML/Graphics/BlendMode.hpp>
@@ -46,12 +51,35 @@ public:
     // Draws what is queued; anything drawn after it then covers the batch.
     void flush(sf::RenderTarget& target);
 
+    enum class Placement
+    {
+        Outside,  // covers none of the view
+        Crossing, // a corner on or beyond the view's edge
+        Inside
+    };
+    // A sprite's extent: the smallest and largest coordinates of its corners.
+    struct Box
+    {
+        float left, top, right, bottom;
+    };
+    static Box boxOf(const sf::Vertex (&corners)[4]);
+    // Where a sprite of this extent lies against visible.
+    static Placement placement(const Box& box, const sf::FloatRect& visible);
     // Whether a sprite with these corners covers any of visible.
     static bool isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible);
 
 private:
+    // Whether a sprite inside the view at box may cover a pixel of a sprite held back.
+    bool overlapsHeldBack(const Box& box) const;
+    void holdBack(const sf::Vertex (&corners)[4], const Box& box);
+
     const sf::Texture* texture = nullptr;
     sf::FloatRect visible; // the view's, taken when a batch begins
     // Kept between frames, so after the first frames a batch allocates nothing.
     std::vector<sf::Vertex> vertices;
+    // The run's sprites that cross the view's edge, drawn after the others.
+    std::vector<sf::Vertex> crossingVertices;
+    std::vector<Box> crossingBoxes;
+    // Within it, a box meets none of crossingBoxes: each lies beyond one of its sides.
+    Box clear{};
 };
