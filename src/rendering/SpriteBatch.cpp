@@ -114,66 +114,24 @@ void SpriteBatch::add(const sf::Sprite& sprite, sf::RenderTarget& target)
         visible = visibleArea(target);
     sf::Vertex corners[4];
     spriteCorners(sprite, corners);
-    const Box box = boxOf(corners);
-    const Placement where = placement(box, visible);
+    const Placement where = placement(boxOf(corners), visible);
     if (where == Placement::Outside)
         return;
-    // A sprite that may cover one held back must be drawn after it: the run ends there.
-    if (spriteTexture != texture || (where == Placement::Inside && overlapsHeldBack(box)))
+    const bool crosses = where == Placement::Crossing;
+    // Split in drawing order, so the pixels stay those of the sprites drawn one by one.
+    if (spriteTexture != texture || (crosses != crossing && !vertices.empty()))
     {
         flush(target);
         texture = spriteTexture;
     }
-    if (where == Placement::Crossing)
-        holdBack(corners, box);
-    else
-        appendTriangles(vertices, corners);
-}
-
-bool SpriteBatch::overlapsHeldBack(const Box& box) const
-{
-    if (crossingBoxes.empty() ||
-        (box.left > clear.left && box.right < clear.right && box.top > clear.top && box.bottom < clear.bottom))
-        return false;
-    // Touching counts: a pixel centre on a shared side may belong to either.
-    for (const Box& other : crossingBoxes)
-        if (!(box.right < other.left || other.right < box.left || box.bottom < other.top || other.bottom < box.top))
-            return true;
-    return false;
-}
-
-void SpriteBatch::holdBack(const sf::Vertex (&corners)[4], const Box& box)
-{
-    if (crossingBoxes.empty())
-        clear = {visible.left, visible.top, visible.left + visible.width, visible.top + visible.height};
-    crossingBoxes.push_back(box);
-    appendTriangles(crossingVertices, corners);
-    // Shrink the clear area past the sprite on the side it crosses that costs the least.
-    const float reach[4] = {
-        box.left <= visible.left ? box.right - clear.left : std::numeric_limits<float>::infinity(),
-        box.top <= visible.top ? box.bottom - clear.top : std::numeric_limits<float>::infinity(),
-        box.right >= visible.left + visible.width ? clear.right - box.left : std::numeric_limits<float>::infinity(),
-        box.bottom >= visible.top + visible.height ? clear.bottom - box.top : std::numeric_limits<float>::infinity(),
-    };
-    const std::size_t side = static_cast<std::size_t>(std::min_element(reach, reach + 4) - reach);
-    if (reach[side] <= 0.f)
-        return;
-    switch (side)
-    {
-    case 0: clear.left = box.right; break;
-    case 1: clear.top = box.bottom; break;
-    case 2: clear.right = box.left; break;
-    default: clear.bottom = box.top; break;
-    }
+    crossing = crosses;
+    appendTriangles(vertices, corners);
 }
 
 void SpriteBatch::flush(sf::RenderTarget& target)
 {
     drawTriangles(target, vertices, texture);
-    drawTriangles(target, crossingVertices, texture);
     vertices.clear();
-    crossingVertices.clear();
-    crossingBoxes.clear();
     texture = nullptr;
 }
 

@@ -6,10 +6,9 @@
 // more than two triangles, since it splits each again on every draw, and their other diagonal
 // would change pixels of turned sprites.)
 //
-// A run's sprites that cross the view's edge go out after the others, in a draw of their own:
-// Mesa sends a whole draw through its slow clipping path as soon as one vertex lies outside the
-// view, at a cost that grows with the draw's length. A sprite moves behind only sprites it does
-// not overlap, so no pixel changes.
+// The sprites that cross the view's edge go out in draws of their own, in drawing order: Mesa's
+// software renderer sends a whole draw through its slow clipping path as soon as one vertex lies
+// outside the view, at a cost that grows with the draw's length.
 #pragma once
 
 #include <SFML/Graphics/BlendMode.hpp>
@@ -69,17 +68,9 @@ public:
     static bool isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible);
 
 private:
-    // Whether a sprite inside the view at box may cover a pixel of a sprite held back.
-    bool overlapsHeldBack(const Box& box) const;
-    void holdBack(const sf::Vertex (&corners)[4], const Box& box);
-
     const sf::Texture* texture = nullptr;
+    bool crossing = false; // whether the queued sprites cross the view's edge
     sf::FloatRect visible; // the view's, taken when a batch begins
     // Kept between frames, so after the first frames a batch allocates nothing.
     std::vector<sf::Vertex> vertices;
-    // The run's sprites that cross the view's edge, drawn after the others.
-    std::vector<sf::Vertex> crossingVertices;
-    std::vector<Box> crossingBoxes;
-    // Within it, a box meets none of crossingBoxes: each lies beyond one of its sides.
-    Box clear{};
 };

@@ -145,8 +145,8 @@ TEST_F(BatchedDrawingDisplay, ArenaWithBulletsTurnedPlayersAndInactiveObjectsLoo
     expectSamePixels("no bullets");
 }
 
-// Crowds at the left and right edges, where the batch draws the sprites that cross the edge
-// after the others: wherever one overlaps a sprite drawn after it, the order must still show.
+// Crowds at the left and right edges, where the batch splits its draws at the sprites that
+// cross the edge: where they overlap, the order of drawing must still show.
 TEST_F(BatchedDrawingDisplay, ScaledTintedAndTurnedBulletsCrowdingTheEdgesLookTheSame)
 {
     std::mt19937 random(11);

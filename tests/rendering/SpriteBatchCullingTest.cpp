@@ -1,5 +1,5 @@
 // A batch leaves out a sprite, on its corners alone, only when it lies wholly outside the view,
-// and holds back the sprites that reach the view's edge.
+// and draws apart the sprites that reach the view's edge.
 #include "rendering/SpriteBatch.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
@@ -40,7 +40,7 @@ const Case cases[] = {
 };
 } // namespace
 
-TEST(SpriteBatchCulling, OnlySpritesWhollyOutsideTheViewAreLeftOutAndThoseOnItsEdgeHeldBack)
+TEST(SpriteBatchCulling, OnlySpritesWhollyOutsideTheViewAreLeftOutAndThoseOnItsEdgeToldApart)
 {
     const sf::FloatRect view(0.f, 0.f, 1920.f, 1080.f);
     for (const Case& c : cases)
