@@ -1,7 +1,8 @@
 // Keeps every render component sorted by layer so a frame is drawn in one pass, and the
 // rigid bodies whose colliders the debug overlay outlines. A frame is drawn batched: runs of
-// sprites that share a texture go out as one draw call each, and tile layers as their prebuilt
-// runs. Drawing every sprite on its own stays available, for comparison; both fill the same pixels.
+// sprites that share a texture go out as one draw call each (split where sprites cross the view's
+// edge), and tile layers as their prebuilt runs. Drawing every sprite on its own stays
+// available, for comparison; both fill the same pixels.
 #pragma once
 
 #include "rendering/SpriteBatch.hpp"

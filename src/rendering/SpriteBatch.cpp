@@ -50,22 +50,35 @@ void appendSpriteTriangles(std::vector<sf::Vertex>& vertices, const sf::Sprite& 
     appendTriangles(vertices, corners);
 }
 
-bool SpriteBatch::isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible)
+SpriteBatch::Box SpriteBatch::boxOf(const sf::Vertex (&corners)[4])
 {
-    float left = corners[0].position.x;
-    float right = left;
-    float top = corners[0].position.y;
-    float bottom = top;
+    Box box{corners[0].position.x, corners[0].position.y, corners[0].position.x, corners[0].position.y};
     for (const sf::Vertex& corner : corners)
     {
-        left = std::min(left, corner.position.x);
-        right = std::max(right, corner.position.x);
-        top = std::min(top, corner.position.y);
-        bottom = std::max(bottom, corner.position.y);
+        box.left = std::min(box.left, corner.position.x);
+        box.right = std::max(box.right, corner.position.x);
+        box.top = std::min(box.top, corner.position.y);
+        box.bottom = std::max(box.bottom, corner.position.y);
     }
+    return box;
+}
+
+SpriteBatch::Placement SpriteBatch::placement(const Box& box, const sf::FloatRect& visible)
+{
+    const float right = visible.left + visible.width;
+    const float bottom = visible.top + visible.height;
     // Wholly beyond an edge, the sprite covers no pixel of the view; touching it, it is kept.
-    return !(right < visible.left || left > visible.left + visible.width || bottom < visible.top ||
-             top > visible.top + visible.height);
+    if (box.right < visible.left || box.left > right || box.bottom < visible.top || box.top > bottom)
+        return Placement::Outside;
+    // A corner on the edge may land just outside once projected, so it counts as crossing.
+    if (box.left > visible.left && box.right < right && box.top > visible.top && box.bottom < bottom)
+        return Placement::Inside;
+    return Placement::Crossing;
+}
+
+bool SpriteBatch::isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible)
+{
+    return placement(boxOf(corners), visible) != Placement::Outside;
 }
 
 sf::FloatRect visibleArea(const sf::RenderTarget& target)
@@ -101,13 +114,17 @@ void SpriteBatch::add(const sf::Sprite& sprite, sf::RenderTarget& target)
         visible = visibleArea(target);
     sf::Vertex corners[4];
     spriteCorners(sprite, corners);
-    if (!isVisible(corners, visible))
+    const Placement where = placement(boxOf(corners), visible);
+    if (where == Placement::Outside)
         return;
-    if (spriteTexture != texture)
+    const bool crosses = where == Placement::Crossing;
+    // Split in drawing order, so the pixels stay those of the sprites drawn one by one.
+    if (spriteTexture != texture || (crosses != crossing && !vertices.empty()))
     {
         flush(target);
         texture = spriteTexture;
     }
+    crossing = crosses;
     appendTriangles(vertices, corners);
 }
 

@@ -5,6 +5,10 @@
 // drawn one by one, in the same order. (Quads of four vertices cost Mesa's software renderer
 // more than two triangles, since it splits each again on every draw, and their other diagonal
 // would change pixels of turned sprites.)
+//
+// The sprites that cross the view's edge go out in draws of their own, in drawing order: Mesa's
+// software renderer sends a whole draw through its slow clipping path as soon as one vertex lies
+// outside the view, at a cost that grows with the draw's length.
 #pragma once
 
 #include <SFML/Graphics/BlendMode.hpp>
@@ -46,11 +50,26 @@ public:
     // Draws what is queued; anything drawn after it then covers the batch.
     void flush(sf::RenderTarget& target);
 
+    enum class Placement
+    {
+        Outside,  // covers none of the view
+        Crossing, // a corner on or beyond the view's edge
+        Inside
+    };
+    // A sprite's extent: the smallest and largest coordinates of its corners.
+    struct Box
+    {
+        float left, top, right, bottom;
+    };
+    static Box boxOf(const sf::Vertex (&corners)[4]);
+    // Where a sprite of this extent lies against visible.
+    static Placement placement(const Box& box, const sf::FloatRect& visible);
     // Whether a sprite with these corners covers any of visible.
     static bool isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible);
 
 private:
     const sf::Texture* texture = nullptr;
+    bool crossing = false; // whether the queued sprites cross the view's edge
     sf::FloatRect visible; // the view's, taken when a batch begins
     // Kept between frames, so after the first frames a batch allocates nothing.
     std::vector<sf::Vertex> vertices;

@@ -144,3 +144,29 @@ TEST_F(BatchedDrawingDisplay, ArenaWithBulletsTurnedPlayersAndInactiveObjectsLoo
         bullet->setActive(false);
     expectSamePixels("no bullets");
 }
+
+// Crowds at the left and right edges, where the batch splits its draws at the sprites that
+// cross the edge: where they overlap, the order of drawing must still show.
+TEST_F(BatchedDrawingDisplay, ScaledTintedAndTurnedBulletsCrowdingTheEdgesLookTheSame)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> across(-40.f, 60.f);
+    std::uniform_real_distribution<float> down(-40.f, 1120.f);
+    std::uniform_int_distribution<int> channel(0, 255);
+    const sf::Vector2f scales[] = {{1.f, 1.f}, {0.5f, 0.5f}, {1.5f, 0.75f}, {2.25f, 2.25f}};
+    int index = 0;
+    for (const auto& bullet : objects.getBullets())
+    {
+        const float x = across(random);
+        bullet->setPosition(index % 2 == 0 ? x : 1920.f - 16.f - x, down(random));
+        bullet->setRotation(index % 3 == 0 ? float(index % 360) + 0.25f : 0.f);
+        bullet->setActive(true);
+        const auto& sprite = bullet->getComponent<SpriteComponent>()->getSprite();
+        sprite->setScale(scales[index % 4]);
+        sprite->setColor(sf::Color(sf::Uint8(channel(random)), sf::Uint8(channel(random)), sf::Uint8(channel(random)),
+                                   sf::Uint8(128 + channel(random) / 2)));
+        ++index;
+    }
+    placeSprites();
+    expectSamePixels("crowded edges");
+}
