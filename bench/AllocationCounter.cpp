@@ -36,8 +36,8 @@ std::vector<CodeRange>& ranges()
 
 bool isGameLibrary(const char* name)
 {
-    // The executable itself has an empty name.
-    return name[0] == '\0' || std::strstr(name, "libsfml-") || std::strstr(name, "libtgui");
+    // The executable itself, with the game's own widget module linked in, has an empty name.
+    return name[0] == '\0' || std::strstr(name, "libsfml-");
 }
 
 int collectRange(dl_phdr_info* info, std::size_t, void* data)

@@ -283,10 +283,13 @@ the absolute figures more than the targets. Run it again with:
   1920 x 1080 window under Xvfb's software renderer, display) with N live bullets of the
   game's pool. The spawners are switched off and bullets that fly off are fired again, so N
   stays put; four players walk into each other and into the bottom wall. Batched, the
-  sprites sharing a texture go out as one array of two triangles a sprite, and a sprite wholly
-  off the view is not sent at all; per sprite, SFML draws each sprite on its own. Every malloc-family call on the main thread
-  (malloc, calloc, realloc, the aligned forms and operator new) is counted, and put down to the
-  game's own code (the game, SFML, TGUI) or to others (the GL driver, X11, the C and C++
+  sprites sharing a texture go out as one array of two triangles a sprite, in drawing order, and
+  a sprite wholly off the view is not sent at all; the array is split where sprites come to or
+  leave the view's edge, because Mesa's software renderer takes a whole draw down its slow
+  clipping path as soon as one vertex lies outside the view. Per sprite, SFML draws each sprite
+  on its own. Every malloc-family call on the main thread (malloc, calloc, realloc, the aligned
+  forms and operator new) is counted, and put down to the game's own code (the game with its
+  widget module, SFML) or to others (the GL driver, X11, the C and C++
   libraries called from there) by the code that made the call.
 - `BM_StepInPlace/mainMenu` and `BM_StepInPlace/match`: the physics step timed in place in
   1800 frames of the running game: on the main menu, and over matches on the shipped arena
@@ -314,12 +317,18 @@ why game/16000 is {linear:.1f} times game/2000 while the floor's arrays stay nea
 
 The frame's drawing is Xvfb's software renderer (Mesa's llvmpipe), whose cost is per vertex
 and per pixel; the two full-screen tile layers, the clear and the copy to the screen cost the
-same at any bullet count. Drawn as quads of four vertices, the batched bullets cost more, not
-less: measured by hand on 2026-12-21 (unpinned, three runs each), 2000 bullets added about 14 ms
-of process CPU per frame as quads against about 11 ms as triangles, since the renderer splits
-every quad into triangles again on each draw; quads would also change pixels of turned sprites,
-whose other diagonal rounds differently. Four vertices a bullet would take indexed drawing,
-which SFML 2.5 does not offer.
+same at any bullet count. Profiled on 2026-12-21 (perf, pinned, 0 against 2000 batched
+bullets), most of what 2000 bullets add is on llvmpipe's raster threads: its shaders and its
+rasteriser, which already take their fast path for rectangles for unturned batched sprites.
+Drawn at a sixteenth of their size, the same bullets cost 57 % less, so most of the cost goes
+with the pixels covered: llvmpipe shades blocks of 4 x 4 pixels, and a 16 x 16 bullet at a
+fractional position touches 25 of them. With every pixel kept as the per-sprite drawing has it,
+that part stays. Drawn as quads of four vertices, the batched bullets cost more, not less (about
+14 ms of process CPU per frame against 11 ms as triangles, measured by hand on 2026-12-21,
+unpinned), since
+the renderer splits every quad into triangles again on each draw; quads would also change pixels
+of turned sprites, whose other diagonal rounds differently. Point sprites become ordinary
+triangles in llvmpipe, off its fast path, and cannot be turned.
 """
 
 
