@@ -76,11 +76,6 @@ SpriteBatch::Placement SpriteBatch::placement(const Box& box, const sf::FloatRec
     return Placement::Crossing;
 }
 
-bool SpriteBatch::isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible)
-{
-    return placement(boxOf(corners), visible) != Placement::Outside;
-}
-
 sf::FloatRect visibleArea(const sf::RenderTarget& target)
 {
     const sf::View& view = target.getView();

@@ -64,8 +64,6 @@ public:
     static Box boxOf(const sf::Vertex (&corners)[4]);
     // Where a sprite of this extent lies against visible.
     static Placement placement(const Box& box, const sf::FloatRect& visible);
-    // Whether a sprite with these corners covers any of visible.
-    static bool isVisible(const sf::Vertex (&corners)[4], const sf::FloatRect& visible);
 
 private:
     const sf::Texture* texture = nullptr;

@@ -52,6 +52,5 @@ TEST(SpriteBatchCulling, OnlySpritesWhollyOutsideTheViewAreLeftOutAndThoseOnItsE
         sf::Vertex corners[4];
         spriteCorners(sprite, corners);
         EXPECT_EQ(SpriteBatch::placement(SpriteBatch::boxOf(corners), view), c.where) << c.what;
-        EXPECT_EQ(SpriteBatch::isVisible(corners, view), c.where != Placement::Outside) << c.what;
     }
 }
