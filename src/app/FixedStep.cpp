@@ -1,8 +1,5 @@
 #include "app/FixedStep.hpp"
 
-#include "objects/UpdateManager.hpp"
-#include "physics/PhysicsWorld.hpp"
-
 int FixedStep::advance(double frameSeconds)
 {
     // Zero, negative or not a number: no time has passed.
@@ -20,16 +17,11 @@ int FixedStep::advance(double frameSeconds)
     return steps;
 }
 
-int runSteps(FixedStep& clock, double frameSeconds, PhysicsWorld& physics, const UpdateManager& updates,
-             const StateStep& stateStep)
+int runSteps(FixedStep& clock, double frameSeconds, const StateStep& stateStep)
 {
     const int steps = clock.advance(frameSeconds);
     for (int i = 0; i < steps; ++i)
-    {
-        physics.step(FixedStep::stepSeconds);
-        updates.updateActive(FixedStep::stepSeconds);
         if (stateStep && !stateStep(FixedStep::stepSeconds))
             return i + 1;
-    }
     return steps;
 }

@@ -6,9 +6,6 @@
 
 #include <functional>
 
-class PhysicsWorld;
-class UpdateManager;
-
 class FixedStep
 {
 public:
@@ -23,11 +20,9 @@ private:
     double banked = 0.0;
 };
 
-// One step of play in the frame loop's order: physics, the active objects' components, then
-// the current state, which returns false when it switched to another state.
+// One step of play; returns false when it switched to another state.
 using StateStep = std::function<bool(float stepSeconds)>;
 
 // Runs the steps this frame pays for, stopping early when the state changes (a match that ended
 // runs no more of its steps). Returns the steps run.
-int runSteps(FixedStep& clock, double frameSeconds, PhysicsWorld& physics, const UpdateManager& updates,
-             const StateStep& stateStep);
+int runSteps(FixedStep& clock, double frameSeconds, const StateStep& stateStep);

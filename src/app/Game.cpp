@@ -8,6 +8,7 @@
 #include "base/Debug.hpp"
 #include "gameplay/ArenaBuilder.hpp"
 #include "gameplay/GameObjectFactory.hpp"
+#include "gameplay/Match.hpp"
 #include "gameplay/MatchPlayers.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
@@ -28,6 +29,10 @@
 
 #include <SFML/Window/Event.hpp>
 
+Game::Game() = default;
+
+Game::Game(Launch launch) : launch(std::move(launch)) {}
+
 Game::~Game()
 {
     DisplayLoss::clearActions();
@@ -37,7 +42,11 @@ Game::~Game()
         inputManager->setTogglePause({});
     }
     if (gameStateManager && gameStateManager->game == this)
+    {
         gameStateManager->game = nullptr;
+        // The states worked on this game's match, which goes with it.
+        gameStateManager->setContext({});
+    }
 }
 
 bool Game::run()
@@ -86,6 +95,7 @@ bool Game::init()
     gameObjectManager = &GameObjectManager::getInstance();
 
     inputManager = &InputManager::getInstance();
+    inputManager->setObjects(*gameObjectManager);
     if (!inputManager->init())
         return false;
     // Escape quits, except while a key cap of the options screen waits for a key: there it cancels.
@@ -102,9 +112,12 @@ bool Game::init()
 
     assetManager = &AssetManager::getInstance();
     launch.applyAssets(*assetManager);
-    // Players move only while a match runs; the state machine is asked when they do, long after this.
-    const auto matchRunning = [] { return GameStateManager::getInstance().isMatchRunning(); };
-    const GameObjectFactory factory(gameObjectManager, physicsManager, renderManager, updateManager, matchRunning);
+    match = std::make_unique<Match>(*gameObjectManager, *physicsManager, *updateManager);
+    // Spawners fire only while the match runs.
+    Match* const running = match.get();
+    const GameObjectFactory factory(gameObjectManager, physicsManager, renderManager, updateManager,
+                                    {inputManager, settingsManager, &match->getEvents(),
+                                     [running] { return running->isRunning(); }});
     ArenaBuilder builder(factory, {settingsManager->getVolume()});
     assetManager->setWorldBuilder(&builder);
     const bool loaded = assetManager->init(this);
@@ -121,6 +134,13 @@ bool Game::init()
                     return false;
 
     gameStateManager = &GameStateManager::getInstance();
+    StateContext context;
+    context.objects = gameObjectManager;
+    context.assets = assetManager;
+    context.settings = settingsManager;
+    context.input = inputManager;
+    context.match = match.get();
+    gameStateManager->setContext(context);
     gameStateManager->game = this;
     gameStateManager->currentState = gameStateManager->mainMenuState;
     const bool started = gameStateManager->currentState->init(this);
@@ -167,9 +187,14 @@ void Game::frame()
     inputManager->update();
     // A paused match banks no time: its updates, and everything timed by them, stand still.
     if (gameStateManager->currentState != gameStateManager->pauseState)
-        runSteps(playClock, deltaTime, *physicsManager, *updateManager, [this](float stepSeconds) {
+        runSteps(playClock, deltaTime, [this](float stepSeconds) {
             // Hold the state: its update may switch to another one.
             const auto state = gameStateManager->currentState;
+            if (!state->stepsWorld())
+            {
+                physicsManager->step(stepSeconds);
+                updateManager->updateActive(stepSeconds);
+            }
             state->update(stepSeconds);
             return gameStateManager->currentState == state;
         });

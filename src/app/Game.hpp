@@ -19,6 +19,7 @@ class GameObjectManager;
 class GameStateManager;
 class GuiManager;
 class InputManager;
+class Match;
 class PhysicsManager;
 class RenderManager;
 class SettingsManager;
@@ -27,8 +28,8 @@ class UpdateManager;
 class Game : public StateHost
 {
 public:
-    Game() = default;
-    explicit Game(Launch launch) : launch(std::move(launch)) {}
+    Game();
+    explicit Game(Launch launch);
     // Takes back what it handed to the singletons, which outlive it. Not copyable: it owns the window.
     ~Game();
 
@@ -62,6 +63,8 @@ private:
     sf::Time frameTime;
     float deltaTime = 0.f;
     FixedStep playClock;
+    // The one match the play state shows, made once the registries it steps exist.
+    std::unique_ptr<Match> match;
     // Set from inside an X error handler, where the window cannot be touched; the loop acts on it.
     bool windowLost = false;
     AssetManager* assetManager = nullptr;

@@ -1,10 +1,8 @@
 #include "gameplay/ContactRules.hpp"
 
-#include "gameplay/MatchEvents.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"
-#include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 
 namespace
@@ -17,19 +15,8 @@ void stop(RigidBodyComponent& body)
     body.velocity = {0.f, 0.f};
 }
 
-// Out of the match, recorded once where the character's centre was: a contact may be reported
-// from both of its bodies.
-void knockOut(GameObject& player)
-{
-    if (!player.isActive())
-        return;
-    player.setActive(false);
-    const auto controller = player.getComponent<PlayerController>();
-    const auto circle = player.getComponent<CircleCollisionComponent>();
-    const float radius = circle ? circle->getRadius() : 0.f;
-    MatchEvents::getInstance().record({MatchEvent::Kind::KnockOut, controller ? controller->getPlayerIndex() : -1,
-                                       player.getPosition() + sf::Vector2f(radius, radius)});
-}
+// Out of the match: the match sees the player go and tells of it once.
+void knockOut(GameObject& player) { player.setActive(false); }
 } // namespace
 
 const ContactRules& ContactRules::instance()

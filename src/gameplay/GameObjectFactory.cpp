@@ -56,10 +56,9 @@ std::shared_ptr<RigidBodyComponent> addCircleBody(const std::shared_ptr<GameObje
 } // namespace
 
 GameObjectFactory::GameObjectFactory(GameObjectRegistry* gameObjectManager, PhysicsWorld* physicsManager,
-                                     DrawList* renderManager, UpdateManager* updateManager,
-                                     std::function<bool()> matchRunning)
+                                     DrawList* renderManager, UpdateManager* updateManager, MatchServices services)
     : gameObjectManager(gameObjectManager), physicsManager(physicsManager), renderManager(renderManager),
-      updateManager(updateManager), matchRunning(std::move(matchRunning))
+      updateManager(updateManager), services(std::move(services))
 {
 }
 
@@ -69,7 +68,7 @@ void GameObjectFactory::createPlayer(sf::Vector2f position, sf::Vector2f size, s
     auto player = std::make_shared<GameObject>("Player", Player | Level, position);
     auto spriteComponent = addSprite(player, drawLayer, std::move(sprite));
     player->addComponent(
-        std::make_shared<PlayerController>(player, playerIndex, sf::Vector2f(0.f, 0.f), speed, matchRunning));
+        std::make_shared<PlayerController>(player, playerIndex, sf::Vector2f(0.f, 0.f), speed, services));
     auto body = addCircleBody(player, playerMass, size);
     player->addComponent(std::make_shared<ScoreComponent>(player));
     renderManager->addRenderComponent(spriteComponent);
@@ -89,8 +88,8 @@ void GameObjectFactory::createBullet(sf::Vector2f size, sf::Vector2f areaSize, s
 void GameObjectFactory::createSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle)
 {
     auto spawner = std::make_shared<GameObject>("Spawner", Spawner | Level, position);
-    spawner->addComponent(
-        std::make_shared<SpawnerController>(spawner, facing, 0.f, fullAngle, gameObjectManager, nullptr, matchRunning));
+    spawner->addComponent(std::make_shared<SpawnerController>(spawner, facing, 0.f, fullAngle, *gameObjectManager,
+                                                              nullptr, services.matchRunning, services.events));
     spawner->setPosition(position);
     gameObjectManager->addGameObject(spawner);
     updateManager->addGameObject(spawner);

@@ -3,6 +3,8 @@
 // it builds reacts to contacts by the arena's rules.
 #pragma once
 
+#include "gameplay/MatchServices.hpp"
+
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
@@ -29,9 +31,10 @@ struct TileAnimation;
 class GameObjectFactory
 {
 public:
-    // matchRunning is handed to every player and spawner: whether a match runs, empty for always.
+    // The services go to every player (input, settings, events) and spawner (events, and whether
+    // a match runs).
     GameObjectFactory(GameObjectRegistry* gameObjectManager, PhysicsWorld* physicsManager, DrawList* renderManager,
-                      UpdateManager* updateManager, std::function<bool()> matchRunning = {});
+                      UpdateManager* updateManager, MatchServices services = {});
 
     void createPlayer(sf::Vector2f position, sf::Vector2f size, std::int32_t playerIndex, float speed,
                       std::int32_t drawLayer, std::shared_ptr<sf::Sprite> sprite);
@@ -59,5 +62,5 @@ private:
     PhysicsWorld* physicsManager;
     DrawList* renderManager;
     UpdateManager* updateManager;
-    std::function<bool()> matchRunning;
+    MatchServices services;
 };

@@ -1,11 +1,5 @@
 #include "gameplay/MatchEvents.hpp"
 
-MatchEvents& MatchEvents::getInstance()
-{
-    static MatchEvents events;
-    return events;
-}
-
 void MatchEvents::record(const MatchEvent& event)
 {
     if (pending.size() < maxPending)

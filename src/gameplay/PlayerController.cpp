@@ -3,10 +3,10 @@
 #include "base/Debug.hpp"
 #include "base/Vector.hpp"
 #include "gameplay/MatchEvents.hpp"
-#include "input/InputManager.hpp"
+#include "input/InputDispatcher.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "settings/SettingsManager.hpp"
+#include "settings/Settings.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -23,9 +23,8 @@ std::string playerNumber(std::int32_t playerIndex) { return std::to_string(playe
 } // namespace
 
 PlayerController::PlayerController(std::shared_ptr<GameObject> owner, std::int32_t playerIndex, sf::Vector2f direction,
-                                   float speed, MatchRunning matchRunning)
-    : ControllerComponent(std::move(owner), direction, speed), playerIndex(playerIndex),
-      inputManager(&InputManager::getInstance()), matchRunning(std::move(matchRunning))
+                                   float speed, MatchServices services)
+    : ControllerComponent(std::move(owner), direction, speed), playerIndex(playerIndex), services(std::move(services))
 {
 }
 
@@ -56,8 +55,13 @@ bool PlayerController::init()
     // Bound afresh each match: the options screen may have moved the player to or from a gamepad.
     actionKeys.clear();
     keyHeading = {0.f, 0.f};
+    stickPosition = {0.f, 0.f};
+    dashAsked = false;
+    deflectHeld = false;
+    if (!services.input || !services.settings)
+        return true;
     // A gamepad player keeps its keys: they steer whenever its gamepad is not there.
-    if (SettingsManager::getInstance().getUseController(static_cast<std::size_t>(playerIndex)))
+    if (services.settings->getUseController(static_cast<std::size_t>(playerIndex)))
         bindGamepad();
     bindKeyboard("player" + playerNumber(playerIndex));
     return true;
@@ -79,36 +83,37 @@ float PlayerController::getDashCharge() const
 
 void PlayerController::bindGamepad()
 {
-    if (!inputManager->assignController(playerIndex))
+    InputDispatcher& input = *services.input;
+    if (!input.assignController(playerIndex))
         Debug::log<PlayerController>("Player " + playerNumber(playerIndex) +
                                          " has no gamepad: the keyboard steers until one is connected",
                                      Warning);
-    inputManager->registerStick(Joystick::LeftStick, playerIndex);
-    inputManager->registerButton(Button::X, playerIndex);
-    inputManager->registerStickAction(playerIndex, stickMoved);
-    inputManager->registerButtonAction(playerIndex, InputEvent::Pressed, buttonPressed);
+    input.registerStick(Joystick::LeftStick, playerIndex);
+    input.registerButton(Button::X, playerIndex);
+    input.registerStickAction(playerIndex, stickMoved);
+    input.registerButtonAction(playerIndex, InputEvent::Pressed, buttonPressed);
 }
 
 void PlayerController::bindKeyboard(const std::string& playerName)
 {
-    auto& settings = SettingsManager::getInstance();
+    InputDispatcher& input = *services.input;
     for (const char* action : keyboardActions)
     {
-        const std::int32_t key = settings.getBinding(playerName, action);
+        const std::int32_t key = services.settings->getBinding(playerName, action);
         actionKeys[action] = key;
-        inputManager->registerKey(key, playerIndex);
+        input.registerKey(key, playerIndex);
     }
-    inputManager->registerKeyAction(InputEvent::Held, keyHeld, playerIndex);
-    inputManager->registerKeyAction(InputEvent::Released, keyReleased, playerIndex);
+    input.registerKeyAction(InputEvent::Held, keyHeld, playerIndex);
+    input.registerKeyAction(InputEvent::Released, keyReleased, playerIndex);
     if (playerIndex == 0)
     {
         actionKeys["switch state"] = switchStateKey;
-        inputManager->registerKey(switchStateKey, 0);
+        input.registerKey(switchStateKey, 0);
         actionKeys["close game"] = closeGameKey;
-        inputManager->registerKey(closeGameKey, 0);
+        input.registerKey(closeGameKey, 0);
     }
     // Every keyboard player dashes with its own key, not only player 1.
-    inputManager->registerKeyAction(InputEvent::Pressed, keyPressed, playerIndex);
+    input.registerKeyAction(InputEvent::Pressed, keyPressed, playerIndex);
 }
 
 void PlayerController::update(float deltaTime)
@@ -116,27 +121,65 @@ void PlayerController::update(float deltaTime)
     dashTimer += deltaTime;
     if (dashing && dashTimer >= dashDuration)
         dashing = false;
-    if (length(direction) == 0.f)
-        return;
-    push(direction * moveImpulse);
-    // Not normalised on purpose: a part-way stick turns the character less than its heading.
-    const float angle = std::acos(-direction.y) * 180.f / 3.14159f;
-    owner->setRotation(direction.x > 0.f ? angle : -angle);
+}
+
+void PlayerController::play(const PlayerInput& input)
+{
+    direction = input.direction;
+    if (length(direction) != 0.f)
+    {
+        push(direction * moveImpulse);
+        // Not normalised on purpose: a part-way stick turns the character less than its heading.
+        const float angle = std::acos(-direction.y) * 180.f / 3.14159f;
+        owner->setRotation(direction.x > 0.f ? angle : -angle);
+    }
+    if (input.dash && canDash())
+        dash();
+}
+
+PlayerInput PlayerController::takeInput()
+{
+    PlayerInput input;
+    if (usesGamepad())
+        input.direction = stickPosition;
+    else
+    {
+        // Of unit length whatever the order the keys arrived in: the shared normalisation leaves
+        // (0.707, -1) alone, which would make a diagonal faster and steeper one way round.
+        const float size = std::hypot(keyHeading.x, keyHeading.y);
+        input.direction = size > 0.f ? keyHeading / size : sf::Vector2f(0.f, 0.f);
+    }
+    input.dash = dashAsked;
+    input.deflect = deflectHeld;
+    dashAsked = false;
+    return input;
+}
+
+void PlayerController::logHeld(std::int32_t key) const
+{
+    // Every step a key is down: joined in the log's own buffer.
+    Debug::logPieces<PlayerController>(Info, "Player ", playerNumber(playerIndex), " held key ", keyName(key));
 }
 
 void PlayerController::onKeyPressed(std::int32_t key)
 {
-    // Keyboard directions are already of unit length, so the dash takes them as they are.
-    if (inPlay() && !usesGamepad() && isActionKey("dash", key) && canDash())
-        dash();
+    // A key seen down for the first time is held too: it acts in the step it is first seen in.
+    onKeyHeld(key);
+    if (!usesGamepad() && isActionKey("dash", key))
+        dashAsked = true;
 }
 
 void PlayerController::onKeyHeld(std::int32_t key)
 {
-    // Every frame for every held key: joined in the log's own buffer.
-    Debug::logPieces<PlayerController>(Info, "Player ", playerNumber(playerIndex), " held key ", keyName(key));
-    if (!inPlay() || usesGamepad())
-        return;
+    logHeld(key);
+    if (isActionKey("deflect", key))
+        deflectHeld = true;
+    if (!usesGamepad())
+        followKey(key);
+}
+
+bool PlayerController::followKey(std::int32_t key)
+{
     if (isActionKey("up", key))
         keyHeading.y = -1.f;
     else if (isActionKey("down", key))
@@ -146,8 +189,8 @@ void PlayerController::onKeyHeld(std::int32_t key)
     else if (isActionKey("right", key))
         keyHeading.x = 1.f;
     else
-        return;
-    followKeys();
+        return false;
+    return true;
 }
 
 void PlayerController::onKeyReleased(std::int32_t key)
@@ -158,41 +201,26 @@ void PlayerController::onKeyReleased(std::int32_t key)
         keyHeading.y = 0.f;
     else if (isActionKey("left", key) || isActionKey("right", key))
         keyHeading.x = 0.f;
-    else
-        return;
-    followKeys();
-}
-
-void PlayerController::followKeys()
-{
-    // Of unit length whatever the order the keys arrive in: the shared normalisation leaves
-    // (0.707, -1) alone, which would make a diagonal faster and steeper one way round.
-    const float size = std::hypot(keyHeading.x, keyHeading.y);
-    direction = size > 0.f ? keyHeading / size : sf::Vector2f(0.f, 0.f);
+    else if (isActionKey("deflect", key))
+        deflectHeld = false;
 }
 
 void PlayerController::onButtonPressed(Button button)
 {
     Debug::log<PlayerController>("Player " + playerNumber(playerIndex) + " pressed key " + buttonToString(button),
                                  Info);
-    if (!inPlay() || !canDash())
-        return;
-    // A stick pushed into a corner is longer than 1; the dash goes along its heading at full strength.
-    direction = normalize(direction);
-    dash();
+    dashAsked = true;
 }
 
 void PlayerController::onStickMoved(Joystick stick, sf::Vector2f position)
 {
     // Followed outside a match too, so a paused match goes on with the stick as it is now;
-    // only the match's updates turn a direction into motion.
+    // only the match's steps turn a direction into motion.
     if (stick == Joystick::LeftStick)
-        direction = position;
+        stickPosition = position;
 }
 
-bool PlayerController::usesGamepad() const { return inputManager->hasGamepad(playerIndex); }
-
-bool PlayerController::inPlay() const { return !matchRunning || matchRunning(); }
+bool PlayerController::usesGamepad() const { return services.input && services.input->hasGamepad(playerIndex); }
 
 bool PlayerController::isActionKey(const std::string& action, std::int32_t key) const
 {
@@ -205,9 +233,13 @@ bool PlayerController::canDash() const { return dashTimer >= dashCooldown && len
 void PlayerController::dash()
 {
     dashing = true;
+    // A stick pushed into a corner is longer than 1; the dash goes along its heading at full
+    // strength. Keyboard headings are of unit length already, which the normalisation leaves be.
+    direction = normalize(direction);
     push(direction * dashImpulse);
     dashTimer = 0.f;
-    MatchEvents::getInstance().record({MatchEvent::Kind::Dash, playerIndex, owner->getPosition()});
+    if (services.events)
+        services.events->record({MatchEvent::Kind::Dash, playerIndex, owner->getPosition()});
 }
 
 void PlayerController::push(sf::Vector2f impulse)

@@ -1,34 +1,43 @@
-// Behaviour of a player character: binds the player's keys or gamepad, turns input into a
-// movement direction and dashes, pushes the rigid body and turns the character to face its way.
-// Movement and dashes act only while a match runs, which the layer that runs matches tells it.
-// Depends on input and settings.
+// Behaviour of a player character, in two halves. Its input half binds the player's keys or
+// gamepad and gathers what they say into the player's input record for the next step; its
+// play half takes one input record per step from the match and turns it into motion: the
+// heading, dashes, the push on the rigid body and the character turned to face its way.
+// Depends on input and settings, both handed in.
 #pragma once
 
 #include "gameplay/ControllerComponent.hpp"
+#include "gameplay/MatchServices.hpp"
+#include "gameplay/PlayerInput.hpp"
 #include "input/InputCallbacks.hpp"
 #include "input/InputReceiver.hpp"
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <unordered_map>
-
-class InputDispatcher;
 
 class PlayerController : public ControllerComponent, public InputReceiver
 {
 public:
+    // Uses the services' input, settings and events; without input the player binds nothing and
+    // its input records come from elsewhere.
     PlayerController(std::shared_ptr<GameObject> owner, std::int32_t playerIndex, sf::Vector2f direction, float speed,
-                     MatchRunning matchRunning = {});
+                     MatchServices services = {});
     ~PlayerController() override;
 
     // Binds the player's input afresh; the play state clears every binding before each match.
-    // The input manager keeps callables that point at this controller and are dropped only by
+    // The input dispatcher keeps callables that point at this controller and are dropped only by
     // its resetBindings, so the controller must outlive them.
     bool init() override;
+    // The dash's timers.
     void update(float deltaTime) override;
-    // Standing still, bound afresh.
+    // Standing still, dash ready, nothing pending, bound afresh.
     void reset() override;
+
+    // One step of play from an input record: heading, dash, push and facing.
+    void play(const PlayerInput& input);
+    // The record the player's devices made since the last take: held keys and the stick as they
+    // are now, and a dash pressed since then, which is taken only once.
+    PlayerInput takeInput();
 
     void onKeyPressed(std::int32_t key);
     void onKeyHeld(std::int32_t key);
@@ -46,13 +55,13 @@ public:
 private:
     void bindGamepad();
     void bindKeyboard(const std::string& playerName);
-    bool inPlay() const;
     // Has its gamepad now; its keys then steer nothing (a release still lets go).
     bool usesGamepad() const;
     bool isActionKey(const std::string& action, std::int32_t key) const;
     bool canDash() const;
-    // The direction the held movement keys point, as unit steps on each axis.
-    void followKeys();
+    void logHeld(std::int32_t key) const;
+    // Points the held movement key's axis its way; false for any other key.
+    bool followKey(std::int32_t key);
     void dash();
     void push(sf::Vector2f impulse);
 
@@ -62,10 +71,12 @@ private:
     float dashTimer = 3.f; // starts full: the first dash is available at once
     bool dashing = false;
     float dashDuration = 0.25f;
-    InputDispatcher* inputManager;
-    MatchRunning matchRunning;
+    MatchServices services;
     std::unordered_map<std::string, std::int32_t> actionKeys;
     sf::Vector2f keyHeading; // each axis -1, 0 or 1, set by the held movement keys
+    sf::Vector2f stickPosition;
+    bool dashAsked = false;
+    bool deflectHeld = false;
     KeyCallback keyPressed;
     KeyCallback keyReleased;
     KeyCallback keyHeld;

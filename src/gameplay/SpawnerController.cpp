@@ -4,7 +4,7 @@
 #include "gameplay/MatchEvents.hpp"
 #include "gameplay/ProjectileController.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
+#include "objects/GameObjectRegistry.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/RigidBodyComponent.hpp"
 
@@ -32,12 +32,11 @@ void place(GameObject& bullet, sf::Vector2f position)
 } // namespace
 
 SpawnerController::SpawnerController(std::shared_ptr<GameObject> owner, sf::Vector2f direction, float speed,
-                                     float fullAngle, GameObjectRegistry* gameObjectManager, RandomSource random,
-                                     MatchRunning matchRunning)
-    : ControllerComponent(std::move(owner), normalize(direction), speed),
-      gameObjectManager(gameObjectManager ? gameObjectManager : &GameObjectManager::getInstance()),
+                                     float fullAngle, GameObjectRegistry& gameObjectManager, RandomSource random,
+                                     MatchRunning matchRunning, MatchEvents* events)
+    : ControllerComponent(std::move(owner), normalize(direction), speed), gameObjectManager(&gameObjectManager),
       random(random ? std::move(random) : RandomSource([] { return std::rand(); })),
-      matchRunning(std::move(matchRunning)), fullAngle(fullAngle), halfAngle(fullAngle * 0.5f)
+      matchRunning(std::move(matchRunning)), events(events), fullAngle(fullAngle), halfAngle(fullAngle * 0.5f)
 {
     const int steps = static_cast<int>(fireInterval) * 100;
     fireTimer = static_cast<float>(this->random() % steps) / 100.f;
@@ -115,5 +114,6 @@ void SpawnerController::fireVolley()
             projectile->fire(volley.directions[i].x, volley.directions[i].y);
         bullet.setActive(true);
     }
-    MatchEvents::getInstance().record({MatchEvent::Kind::Volley, -1, origin});
+    if (events)
+        events->record({MatchEvent::Kind::Volley, -1, origin});
 }

@@ -1,7 +1,7 @@
 // Behaviour of a bullet spawner: every patternDuration seconds it picks one of the nine firing
 // patterns at random, every fireInterval seconds it fires one volley of it with bullets taken
-// in turn from the shared pool. Randomness is the C library's unseeded rand, so every run
-// repeats; the registry and the random source can be handed in for tests.
+// in turn from the shared pool. Randomness is the C library's unseeded rand unless a random
+// source is handed in, so every run repeats.
 #pragma once
 
 #include "gameplay/ControllerComponent.hpp"
@@ -10,18 +10,20 @@
 #include <functional>
 
 class GameObjectRegistry;
+class MatchEvents;
 
 class SpawnerController : public ControllerComponent
 {
 public:
     using RandomSource = std::function<int()>;
 
-    // An empty gameObjectManager means the game's GameObjectManager, an empty random std::rand.
-    // The facing direction is normalised; fireTimer starts at a random 0.00 to 9.99 s so that
-    // spawners built together fire out of step.
+    // The registry gives the players to aim at and the bullets to fire; an empty random means
+    // std::rand, and volleys are told to events when there are any. The facing direction is
+    // normalised; fireTimer starts at a random 0.00 to 9.99 s so that spawners built together
+    // fire out of step.
     SpawnerController(std::shared_ptr<GameObject> owner, sf::Vector2f direction, float speed, float fullAngle,
-                      GameObjectRegistry* gameObjectManager = nullptr, RandomSource random = nullptr,
-                      MatchRunning matchRunning = {});
+                      GameObjectRegistry& gameObjectManager, RandomSource random = nullptr,
+                      MatchRunning matchRunning = {}, MatchEvents* events = nullptr);
     ~SpawnerController() override;
 
     // At most one pattern change and one volley per call, however long the frame: a longer
@@ -48,6 +50,7 @@ private:
     GameObjectRegistry* gameObjectManager;
     RandomSource random;
     MatchRunning matchRunning;
+    MatchEvents* events;
     float fireInterval = defaultFireInterval;
     float fireTimer = 0.f;
     float patternDuration = defaultPatternDuration;

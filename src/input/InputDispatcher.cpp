@@ -4,7 +4,7 @@
 #include "input/InputDevice.hpp"
 #include "input/InputReceiver.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
+#include "objects/GameObjectRegistry.hpp"
 
 #include <algorithm>
 #include <string>
@@ -35,9 +35,11 @@ std::string playerNumber(std::int32_t playerIndex) { return std::to_string(playe
 
 InputDispatcher::InputDispatcher(InputDevice& device, const GameObjectRegistry& objects,
                                  std::function<void()> closeWindow)
-    : device(&device), objects(objects), closeWindow(std::move(closeWindow))
+    : device(&device), objects(&objects), closeWindow(std::move(closeWindow))
 {
 }
+
+InputDispatcher::InputDispatcher(InputDevice& device) : device(&device) {}
 
 bool InputDispatcher::init()
 {
@@ -155,7 +157,9 @@ void InputDispatcher::handOver(std::int32_t playerIndex, unsigned gamepad)
 void InputDispatcher::findActivePlayers()
 {
     activePlayers.clear();
-    for (const auto& player : objects.getPlayers())
+    if (!objects)
+        return;
+    for (const auto& player : objects->getPlayers())
     {
         const auto receiver = player->getComponent<InputReceiver>();
         if (receiver && player->isActive())

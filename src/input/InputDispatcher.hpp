@@ -26,6 +26,8 @@ public:
     // Neither the device nor the registry is owned: both must outlive the dispatcher.
     // closeWindow runs on every update that sees Escape down.
     InputDispatcher(InputDevice& device, const GameObjectRegistry& objects, std::function<void()> closeWindow);
+    // Without a registry no player counts as active until setObjects hands one in.
+    explicit InputDispatcher(InputDevice& device);
 
     bool init();
     void update();
@@ -44,6 +46,8 @@ public:
     void resetBindings();
 
     void setDevice(InputDevice& value) { device = &value; }
+    // Where the players are found whose keys are dispatched; not owned.
+    void setObjects(const GameObjectRegistry& value) { objects = &value; }
     // What Escape does; an empty one does nothing.
     void setCloseWindow(std::function<void()> value) { closeWindow = std::move(value); }
     // What a press of P, Pause or Start does; an empty one does nothing. A key bound to a player
@@ -84,7 +88,7 @@ private:
     bool dispatch(const Actions<Callback>& actions, std::int32_t playerIndex, InputEvent event, Value value);
 
     InputDevice* device;
-    const GameObjectRegistry& objects;
+    const GameObjectRegistry* objects = nullptr;
     std::function<void()> closeWindow;
     std::function<void()> togglePause;
     bool focused = true;

@@ -2,7 +2,6 @@
 
 #include "base/Debug.hpp"
 #include "input/SfmlInputDevice.hpp"
-#include "objects/GameObjectManager.hpp"
 
 namespace
 {
@@ -13,11 +12,8 @@ InputDevice& sfmlDevice()
 }
 } // namespace
 
-// No window to close until the application hands in how (tests, early start-up).
-InputManager::InputManager() : InputDispatcher(sfmlDevice(), GameObjectManager::getInstance(), {})
-{
-    Debug::log<InputManager>("Constructed", Info);
-}
+// No window to close and no players until the application hands them in.
+InputManager::InputManager() : InputDispatcher(sfmlDevice()) { Debug::log<InputManager>("Constructed", Info); }
 
 InputManager& InputManager::getInstance()
 {

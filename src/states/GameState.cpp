@@ -1,7 +1,7 @@
 #include "states/GameState.hpp"
 
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
+#include "objects/GameObjectRegistry.hpp"
 
 #include <utility>
 

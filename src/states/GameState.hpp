@@ -15,6 +15,9 @@ public:
     virtual void update(float deltaTime);
     // Whether the match is under way in this state: players move and dash only then.
     virtual bool runsMatch() const { return false; }
+    // Whether update steps the world itself (a match does, through its own rules); the frame
+    // loop steps the physics and the objects' updates for the other states.
+    virtual bool stepsWorld() const { return false; }
 
     const StateContext& getContext() const { return context; }
 

@@ -5,7 +5,7 @@
 #include "base/Debug.hpp"
 #include "gui/Gui.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
+#include "objects/GameObjectRegistry.hpp"
 #include "states/StateContext.hpp"
 
 #include <SFML/System/Vector2.hpp>

@@ -1,8 +1,8 @@
 #include "states/PlayState.hpp"
 
 #include "base/Debug.hpp"
+#include "gameplay/Match.hpp"
 #include "gameplay/MatchEvents.hpp"
-#include "gameplay/MatchPlayers.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gui/Label.hpp"
@@ -10,8 +10,7 @@
 #include "gui/Renderers.hpp"
 #include "gui/Texture.hpp"
 #include "input/InputDispatcher.hpp"
-#include "objects/GameObjectRegistry.hpp"
-#include "objects/ObjectType.hpp"
+#include "objects/GameObject.hpp"
 #include "resources/AssetStore.hpp"
 #include "resources/SoundEffects.hpp"
 #include "settings/Settings.hpp"
@@ -58,7 +57,7 @@ const sf::Color gaugeCharging(120, 130, 150);
 const sf::Color gaugeReady(58, 208, 255);
 
 const char* const countdownTexts[] = {"3", "2", "1", "GO"};
-constexpr int goStep = 3;
+constexpr int goStep = Match::goStep;
 constexpr unsigned countdownTextSize = 220;
 const sf::Color countdownColor(255, 214, 90);
 constexpr float burstSeconds = KnockoutBurst::lifetime;
@@ -177,11 +176,6 @@ std::shared_ptr<gui::Label> createCountdownLabel()
     return label;
 }
 
-std::int32_t playerIndexOf(const GameObject& player, std::size_t order)
-{
-    const auto controller = player.getComponent<PlayerController>();
-    return controller ? controller->getPlayerIndex() : static_cast<std::int32_t>(order);
-}
 } // namespace
 
 bool PlayState::init(StateHost* game)
@@ -189,32 +183,19 @@ bool PlayState::init(StateHost* game)
     if (!GameState::init(game))
         return false;
     context.getInput().resetBindings();
-
     // The count is read afresh each match, so a change on the options screen applies at once.
-    GameObjectRegistry& objects = context.getObjects();
-    choosePlayers(objects, context.getSettings().playerCount);
-    // Every arena object but the bullets, which wait in the pool until a spawner fires them, and
-    // the players set aside, who stay inactive and bind nothing.
-    std::vector<std::shared_ptr<GameObject>> arena;
-    for (const auto& object : objects.getGameObjects())
-        if ((object->getType() & (Level | Bullet)) == Level &&
-            (!object->hasType(Player) || objects.isTakingPart(*object)))
-            arena.push_back(object);
-    for (const auto& object : arena)
-        object->reset();
-    MatchEvents::getInstance().clear();
-    countdownTime = 0.f;
+    Match& match = context.getMatch();
+    match.begin(context.getSettings().playerCount);
     countdownShown = -1;
-    started = false;
-    matchTime = 0.f;
-    outAt.fill(-1.f);
     shownCharges.fill(-1.f);
-    result = {};
     bursts.clear();
 
     const auto gui = takeClearedGui<PlayState>(context);
     if (!gui)
+    {
+        showEvents();
         return true;
+    }
     const AssetStore& assets = context.getAssets();
     const CornerWidgets first = createCorner(assets, topLeft);
     const CornerWidgets second = createCorner(assets, topRight);
@@ -225,7 +206,7 @@ bool PlayState::init(StateHost* game)
     bottomLeftLabel = fourth.label;
     bottomRightLabel = third.label;
     const CornerWidgets* const byOrder[] = {&first, &second, &third, &fourth};
-    const std::size_t playerCount = context.getObjects().getPlayers().size();
+    const std::size_t playerCount = match.getSeats().size();
     for (std::size_t order = 0; order < 4; ++order)
     {
         outMarks[order] = byOrder[order]->outMark;
@@ -259,79 +240,48 @@ bool PlayState::init(StateHost* game)
         gui->add(corner->gaugeFill, "");
     }
     gui->add(countdownLabel, "");
-    advanceCountdown(0.f);
+    showEvents();
+    showCountdown();
     return true;
 }
 
 void PlayState::update(float deltaTime)
 {
     gamepadNotes.refresh(context.getInput(), context.getObjects());
-    advanceCountdown(deltaTime);
-    if (started)
-        matchTime += deltaTime;
-    showEvents();
-    // One copy of the list a frame serves every step below.
-    const auto players = context.getObjects().getPlayers();
-    recordKnockOuts(players);
-    if (!players.empty())
-    {
-        matchOver = true;
-        for (const auto& player : players)
-            if (player->isActive())
-            {
-                matchOver = false;
-                break;
-            }
-    }
-    showPlayers(players, deltaTime);
-    // The results screen is built at once; it reads the result written here.
-    if (matchOver)
-        finish(players);
+    Match& match = context.getMatch();
+    match.step(takeInputs(), deltaTime);
+    const bool ended = showEvents();
+    showCountdown();
+    showPlayers(deltaTime);
+    // The results screen is built at once; it reads the match's result.
+    if (ended)
+        finish();
 }
 
-void PlayState::advanceCountdown(float deltaTime)
+MatchInputs PlayState::takeInputs() const
 {
-    countdownTime += deltaTime;
-    const int step = std::min(static_cast<int>(countdownTime / countdownStep), goStep + 1);
-    const bool goOver = step >= goStep && countdownTime >= goStep * countdownStep + goShown;
-    const int shown = goOver ? goStep + 1 : std::min(step, goStep);
-    if (shown == countdownShown)
-        return;
-    countdownShown = shown;
-    if (countdownLabel)
-        countdownLabel->setText(shown <= goStep ? countdownTexts[shown] : "");
-    if (shown < goStep)
-    {
-        Debug::log<PlayState>(std::string("Countdown ") + countdownTexts[shown], Info);
-        playSound("Countdown");
-    }
-    else if (shown == goStep)
-    {
-        Debug::log<PlayState>("Match started", Info);
-        playSound("Go");
-        start();
-    }
-    if (countdownLabel && shown > goStep)
-        countdownLabel->setVisible(false);
+    MatchInputs inputs{};
+    for (const Match::Seat& seat : context.getMatch().getSeats())
+        if (seat.controller && seat.playerIndex >= 0 && static_cast<std::size_t>(seat.playerIndex) < inputs.size())
+            inputs[static_cast<std::size_t>(seat.playerIndex)] = seat.controller->takeInput();
+    return inputs;
 }
 
-void PlayState::start()
-{
-    started = true;
-    // The points count from GO: the seconds of the countdown earn nothing.
-    for (const auto& player : context.getObjects().getPlayers())
-        if (const auto score = player->getComponent<ScoreComponent>())
-            score->reset();
-    // Nothing the countdown saw belongs to the match.
-    MatchEvents::getInstance().clear();
-}
-
-void PlayState::showEvents()
+bool PlayState::showEvents()
 {
     const auto gui = context.getGui();
-    for (const MatchEvent& event : MatchEvents::getInstance().take())
+    bool ended = false;
+    for (const MatchEvent& event : context.getMatch().getEvents().take())
         switch (event.kind)
         {
+        case MatchEvent::Kind::Countdown:
+            Debug::log<PlayState>(std::string("Countdown ") + countdownTexts[event.playerIndex], Info);
+            playSound("Countdown");
+            break;
+        case MatchEvent::Kind::Started:
+            Debug::log<PlayState>("Match started", Info);
+            playSound("Go");
+            break;
         case MatchEvent::Kind::KnockOut:
             Debug::log<PlayState>("Player " + std::to_string(event.playerIndex + 1) + " knocked out", Info);
             playSound("Knockout");
@@ -344,38 +294,45 @@ void PlayState::showEvents()
             break;
         case MatchEvent::Kind::Dash: playSound("Dash"); break;
         case MatchEvent::Kind::Volley: playSound("Volley"); break;
+        case MatchEvent::Kind::Over: ended = true; break;
         }
+    return ended;
 }
 
-void PlayState::recordKnockOuts(const std::vector<std::shared_ptr<GameObject>>& players)
+void PlayState::showCountdown()
 {
-    for (std::size_t order = 0; order < players.size() && order < 4; ++order)
-        if (!players[order]->isActive() && outAt[order] < 0.f)
-            outAt[order] = matchTime;
+    const int shown = context.getMatch().getCountdownStep();
+    if (shown == countdownShown || !countdownLabel)
+        return;
+    countdownShown = shown;
+    countdownLabel->setText(shown >= 0 && shown <= goStep ? countdownTexts[shown] : "");
+    if (shown > goStep)
+        countdownLabel->setVisible(false);
 }
 
-void PlayState::showPlayers(const std::vector<std::shared_ptr<GameObject>>& players, float deltaTime)
+void PlayState::showPlayers(float deltaTime)
 {
-    for (std::size_t order = 0; order < players.size() && order < 4; ++order)
+    const Match& match = context.getMatch();
+    const auto& seats = match.getSeats();
+    for (std::size_t order = 0; order < seats.size() && order < 4; ++order)
     {
-        const GameObject& player = *players[order];
-        const auto score = player.getComponent<ScoreComponent>();
+        const Match::Seat& seat = seats[order];
+        const GameObject& player = *seat.player;
         const auto label = getScoreLabel(order);
-        if (score && label)
+        if (seat.score && label)
         {
-            // The countdown's frames tick the score too; until GO the match has earned nothing.
-            writeDecimal(scoreText, started ? score->getScore() : 0);
+            // The countdown's steps tick the score too; until GO the match has earned nothing.
+            writeDecimal(scoreText, match.hasStarted() ? seat.score->getScore() : 0);
             label->setText(scoreText);
         }
         if (outMarks[order])
             outMarks[order]->setVisible(!player.isActive());
         if (outPortraits[order])
             outPortraits[order]->setVisible(!player.isActive());
-        const auto controller = player.getComponent<PlayerController>();
         // The gauge changes only while a dash recharges.
-        if (dashFills[order] && controller && controller->getDashCharge() != shownCharges[order])
+        if (dashFills[order] && seat.controller && seat.controller->getDashCharge() != shownCharges[order])
         {
-            const float charge = controller->getDashCharge();
+            const float charge = seat.controller->getDashCharge();
             shownCharges[order] = charge;
             dashFills[order]->setSize(sf::Vector2f(gaugeSize.x * charge, gaugeSize.y));
             dashFills[order]->getRenderer()->setBackgroundColor(charge >= 1.f ? gaugeReady : gaugeCharging);
@@ -399,22 +356,18 @@ void PlayState::showPlayers(const std::vector<std::shared_ptr<GameObject>>& play
                  bursts.end());
 }
 
-void PlayState::finish(const std::vector<std::shared_ptr<GameObject>>& players)
+void PlayState::finish()
 {
-    float lastOut = -1.f;
-    for (std::size_t order = 0; order < players.size() && order < 4; ++order)
-        lastOut = std::max(lastOut, outAt[order]);
-    result = {};
-    for (std::size_t order = 0; order < players.size() && order < 4; ++order)
-    {
-        const auto score = players[order]->getComponent<ScoreComponent>();
-        result.players.push_back(
-            {playerIndexOf(*players[order], order), score ? score->getScore() : 0, outAt[order] >= lastOut});
-    }
     Debug::log<PlayState>("Match over", Info);
     playSound("MatchEnd");
     context.getMachine().changeState("DeathState");
 }
+
+bool PlayState::runsMatch() const { return context.getMatch().isRunning(); }
+
+bool PlayState::isMatchOver() const { return context.getMatch().isOver(); }
+
+const MatchResult& PlayState::getResult() const { return context.getMatch().getResult(); }
 
 void PlayState::playSound(const char* name) const
 {
@@ -423,7 +376,8 @@ void PlayState::playSound(const char* name) const
 
 std::string PlayState::getCountdownText() const
 {
-    return countdownShown >= 0 && countdownShown <= goStep ? countdownTexts[countdownShown] : "";
+    const int shown = context.getMatch().getCountdownStep();
+    return shown >= 0 && shown <= goStep ? countdownTexts[shown] : "";
 }
 
 bool PlayState::isShownOut(std::size_t playerOrder) const

@@ -1,10 +1,12 @@
-// A match: entering it puts every arena object back to its spawn state, builds a corner
-// portrait, score label and dash gauge per player and counts 3, 2, 1, GO over the arena, while
-// which nothing moves. From GO each frame shows the scores, greys out the portraits of players
-// who are out, bursts where they were hit and plays the match's sounds; once no player is left
-// active it goes to the results. The play itself happens in the components.
+// The screen of a match: entering it begins the match (every arena object back to its spawn
+// state, a countdown of 3, 2, 1, GO over the arena) and builds a corner portrait, score label
+// and dash gauge per player. Each step it feeds the players' inputs to the match, then shows
+// what the match tells: the countdown, the scores, greyed-out portraits of players who are out,
+// bursts where they were hit and the match's sounds; once the match has ended it goes to the
+// results. The rules themselves are the match's.
 #pragma once
 
+#include "gameplay/Match.hpp"
 #include "states/GameState.hpp"
 #include "states/GamepadNotes.hpp"
 
@@ -25,18 +27,6 @@ class Label;
 class Widget;
 } // namespace gui
 
-// How a match ended, for the results screen.
-struct MatchResult
-{
-    struct Entry
-    {
-        std::int32_t playerIndex; // 0 to 3; texts show it plus one
-        std::int32_t score;
-        bool winner; // among the last standing (several when they went out together)
-    };
-    std::vector<Entry> players; // in the registry's player order
-};
-
 class PlayState : public GameState
 {
 public:
@@ -44,9 +34,10 @@ public:
 
     bool init(StateHost* game) override;
     void update(float deltaTime) override;
-    bool runsMatch() const override { return started; }
+    bool runsMatch() const override;
+    bool stepsWorld() const override { return true; }
 
-    bool isMatchOver() const { return matchOver; }
+    bool isMatchOver() const;
     // Score labels by the first to fourth player of the registry's player list.
     std::shared_ptr<gui::Label> getScoreLabel(std::size_t playerOrder) const;
     const MissingGamepadNotes& getGamepadNotes() const { return gamepadNotes; }
@@ -57,12 +48,11 @@ public:
     // The filled share, 0 to 1, of the first to fourth player's dash gauge.
     float getDashGauge(std::size_t playerOrder) const;
     std::size_t getBurstCount() const { return bursts.size(); }
-    // The last match that ended, or the current one so far.
-    const MatchResult& getResult() const { return result; }
+    // The last match that ended.
+    const MatchResult& getResult() const;
 
-    // The countdown's steps, one a second; the match starts with GO, which stays a little longer.
-    static constexpr float countdownStep = 1.f;
-    static constexpr float goShown = 0.7f;
+    static constexpr float countdownStep = Match::countdownStep;
+    static constexpr float goShown = Match::goShown;
 
 private:
     struct Burst
@@ -71,17 +61,14 @@ private:
         float age;
     };
 
-    void advanceCountdown(float deltaTime);
-    void start();
-    void showEvents();
-    void showPlayers(const std::vector<std::shared_ptr<GameObject>>& players, float deltaTime);
-    void recordKnockOuts(const std::vector<std::shared_ptr<GameObject>>& players);
-    void finish(const std::vector<std::shared_ptr<GameObject>>& players);
+    MatchInputs takeInputs() const;
+    // Plays the match's events; true when one of them ended the match.
+    bool showEvents();
+    void showCountdown();
+    void showPlayers(float deltaTime);
+    void finish();
     void playSound(const char* name) const;
 
-    // True when, at the last check, there were players and none was active; kept across
-    // matches, and cleared by the first check of the next one.
-    bool matchOver = false;
     // Kept after the state is left, until the next match replaces them.
     std::shared_ptr<gui::Label> bottomLeftLabel;  // fourth player
     std::shared_ptr<gui::Label> bottomRightLabel; // third player
@@ -98,13 +85,7 @@ private:
     sf::String scoreText;
     MissingGamepadNotes gamepadNotes;
 
-    float countdownTime = 0.f;
-    int countdownShown = -1; // the step on screen: 0 to 2 for 3 to 1, 3 for GO, 4 when gone
-    bool started = false;
-    // The match's clock from GO, and when each player (by order) went out; negative while in.
-    float matchTime = 0.f;
-    std::array<float, 4> outAt{};
+    int countdownShown = -1; // the step the label shows, as the match counts them
     // What each dash gauge shows, so that it is redrawn only while a dash recharges.
     std::array<float, 4> shownCharges{};
-    MatchResult result;
 };

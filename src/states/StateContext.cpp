@@ -1,26 +1,24 @@
 #include "states/StateContext.hpp"
 
-#include "input/InputManager.hpp"
-#include "objects/GameObjectManager.hpp"
-#include "resources/AssetManager.hpp"
-#include "settings/SettingsManager.hpp"
-#include "states/GameStateManager.hpp"
 #include "states/StateHost.hpp"
+#include "states/StateMachine.hpp"
 
-GameObjectRegistry& StateContext::getObjects() const { return objects ? *objects : GameObjectManager::getInstance(); }
+GameObjectRegistry& StateContext::getObjects() const { return *objects; }
 
-AssetStore& StateContext::getAssets() const { return assets ? *assets : AssetManager::getInstance(); }
+AssetStore& StateContext::getAssets() const { return *assets; }
 
-Settings& StateContext::getSettings() const { return settings ? *settings : SettingsManager::getInstance(); }
+Settings& StateContext::getSettings() const { return *settings; }
 
-InputDispatcher& StateContext::getInput() const { return input ? *input : InputManager::getInstance(); }
+InputDispatcher& StateContext::getInput() const { return *input; }
 
-StateMachine& StateContext::getMachine() const { return machine ? *machine : GameStateManager::getInstance(); }
+StateMachine& StateContext::getMachine() const { return *machine; }
+
+Match& StateContext::getMatch() const { return *match; }
 
 std::shared_ptr<gui::Gui> StateContext::getGui() const
 {
     if (gui)
         return gui;
-    StateHost* const host = getMachine().game;
+    StateHost* const host = machine ? machine->game : nullptr;
     return host ? host->getGui() : nullptr;
 }

@@ -1,7 +1,8 @@
 // What the states work on: the object registry, the loaded assets, the settings record, the
-// input bindings, the state machine that switches them and the GUI their screens are built in.
-// Tests fill in their own; a field left empty stands for the game's own singleton, looked up
-// only when a state uses it, because the states are built before some singletons exist.
+// input bindings, the match, the state machine that switches them and the GUI their screens are
+// built in. The application fills it in at start-up and tests fill in their own; none of it is
+// owned but the GUI a test hands in. A state uses only what its screen needs, so a test leaves
+// empty what its states never reach.
 #pragma once
 
 #include <memory>
@@ -14,6 +15,7 @@ class Gui;
 class AssetStore;
 class GameObjectRegistry;
 class InputDispatcher;
+class Match;
 class Settings;
 class StateMachine;
 
@@ -24,6 +26,7 @@ struct StateContext
     Settings* settings = nullptr;
     InputDispatcher* input = nullptr;
     StateMachine* machine = nullptr;
+    Match* match = nullptr;
     // Held by the context only when a test hands in a GUI of its own.
     std::shared_ptr<gui::Gui> gui;
 
@@ -32,6 +35,7 @@ struct StateContext
     Settings& getSettings() const;
     InputDispatcher& getInput() const;
     StateMachine& getMachine() const;
+    Match& getMatch() const;
     // May be empty: the game creates its GUI with the window.
     std::shared_ptr<gui::Gui> getGui() const;
 };

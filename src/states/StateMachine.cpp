@@ -7,6 +7,8 @@
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
 
+#include <utility>
+
 namespace
 {
 // The registered names and the states they stand for, in one place for both directions. The
@@ -23,8 +25,11 @@ void forEachRegistered(Machine& machine, Visit visit)
 }
 } // namespace
 
-StateMachine::StateMachine(StateContext context)
+StateMachine::StateMachine(StateContext context) { setContext(std::move(context)); }
+
+void StateMachine::setContext(StateContext context)
 {
+    currentState = nullptr;
     context.machine = this;
     creditsState = std::make_shared<CreditsState>(context);
     deathState = std::make_shared<DeathState>(context);

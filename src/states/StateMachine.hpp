@@ -24,6 +24,10 @@ public:
     explicit StateMachine(StateContext context = {});
     virtual ~StateMachine();
 
+    // Builds the six states anew on the given context (with this machine as theirs); the
+    // application does so once its services exist. The current state is left unset.
+    void setContext(StateContext context);
+
     // Makes the named state current and runs its init; an unknown name or the current
     // state's own name changes nothing.
     void changeState(std::string name);

@@ -1,8 +1,10 @@
 // The same scripted match played at several frame rates through the frame loop's stepping: the
-// players steer and dash at the same moments, the spawners fire, and what comes out (positions,
-// knock-outs, scores) must agree whatever the frame rate.
+// players steer and dash at the same moments of the match, the spawners fire, and what comes out
+// (positions, knock-outs, scores) must agree whatever the frame rate.
 #include "app/FixedStep.hpp"
 #include "gameplay/GameObjectFactory.hpp"
+#include "gameplay/Match.hpp"
+#include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
@@ -52,7 +54,7 @@ TEST(FixedStep, StepsAreBankedFromFrameTimesAndAStallIsDropped)
 
 using Key = sf::Keyboard::Key;
 
-// A key held from one moment to another, in seconds of the match.
+// A key held from one moment to another, in seconds of the match from GO.
 struct Hold
 {
     Key key;
@@ -68,6 +70,7 @@ const std::vector<Hold> script = {
     {sf::Keyboard::Up, 0.5, 1.0}, {sf::Keyboard::Down, 1.0, 1.5},
 };
 constexpr double matchSeconds = 10.0;
+constexpr double countdownSeconds = Match::goStep * Match::countdownStep;
 const sf::Vector2f arena(1920.f, 1080.f);
 const sf::Vector2f firstSpawn(400.f, 600.f);
 
@@ -78,8 +81,8 @@ struct Outcome
     std::vector<int> scores;
 };
 
-// The game's input, object and settings singletons (the player controllers reach them), set to
-// two keyboard players and restored afterwards; physics, drawing and updates are private.
+// The game's input, object and settings singletons, set to two keyboard players and restored
+// afterwards, handed to the players; the match, physics, drawing and updates are private.
 class FrameRate : public ::testing::Test
 {
 protected:
@@ -96,10 +99,14 @@ protected:
     Outcome play(const std::vector<double>& frameLengths)
     {
         auto& objects = GameObjectManager::getInstance();
+        input.setObjects(objects);
         PhysicsWorld physics;
         DrawList drawing;
         UpdateManager updates;
-        GameObjectFactory factory(&objects, &physics, &drawing, &updates);
+        Match match(objects, physics, updates);
+        GameObjectFactory factory(&objects, &physics, &drawing, &updates,
+                                  {&input, &SettingsManager::getInstance(), &match.getEvents(),
+                                   [&match] { return match.isRunning(); }});
         // The spawners draw from rand: every run starts from the same sequence.
         std::srand(1);
         factory.createPlayer(firstSpawn, {64.f, 64.f}, 0, 500.f, 0, sprite(64));
@@ -113,28 +120,33 @@ protected:
         factory.createBlocker({0.f, 0.f}, {40.f, arena.y});
         factory.createBlocker({arena.x - 40.f, 0.f}, {40.f, arena.y});
         for (const auto& object : objects.getGameObjects())
-        {
             for (const auto& component : object->getComponents())
                 EXPECT_TRUE(component->init());
-            if (!(object->getType() & Bullet))
-                object->setActive(true);
-        }
+        input.resetBindings();
+        match.begin(2);
 
         FixedStep clock;
         double now = 0.0;
-        for (std::size_t frame = 0; now < matchSeconds; ++frame)
+        for (std::size_t frame = 0; now < countdownSeconds + matchSeconds; ++frame)
         {
             now += frameLengths[frame % frameLengths.size()];
             for (const Hold& hold : script)
             {
                 // Frame ends that fall on a scripted moment count as reaching it, whatever the rounding.
-                if (now + 1e-9 >= hold.from && now + 1e-9 < hold.to)
+                const double inMatch = now - countdownSeconds + 1e-9;
+                if (inMatch >= hold.from && inMatch < hold.to)
                     device.press(hold.key);
                 else
                     device.release(hold.key);
             }
             input.update();
-            runSteps(clock, frameLengths[frame % frameLengths.size()], physics, updates, {});
+            runSteps(clock, frameLengths[frame % frameLengths.size()], [&match](float seconds) {
+                MatchInputs inputs{};
+                for (const Match::Seat& seat : match.getSeats())
+                    inputs[static_cast<std::size_t>(seat.playerIndex)] = seat.controller->takeInput();
+                match.step(inputs, seconds);
+                return true;
+            });
         }
 
         Outcome outcome;

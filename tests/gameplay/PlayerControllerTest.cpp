@@ -2,19 +2,14 @@
 #include "gameplay/PlayerController.hpp"
 
 #include "gameplay/MatchEvents.hpp"
-#include "input/InputManager.hpp"
+#include "input/InputDispatcher.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
+#include "objects/GameObjectRegistry.hpp"
 #include "objects/ObjectType.hpp"
 #include "physics/RigidBodyComponent.hpp"
-#include "settings/SettingsManager.hpp"
-#include "states/GameStateManager.hpp"
-#include "states/MainMenuState.hpp"
-#include "states/PauseState.hpp"
-#include "states/PlayState.hpp"
-#include "support/KeyboardPlayers.hpp"
+#include "settings/Settings.hpp"
 #include "support/LogCapture.hpp"
-#include "support/ScriptedGameInput.hpp"
+#include "support/ScriptedInputDevice.hpp"
 
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
@@ -41,7 +36,6 @@ const std::array<Binding, 4> bindings = {{
     {sf::Keyboard::Numpad8, sf::Keyboard::Numpad4, sf::Keyboard::Numpad5, sf::Keyboard::Numpad6, sf::Keyboard::Numpad7,
      sf::Keyboard::Numpad9},
 }};
-KeyboardPlayers::Keys keysOf(const Binding& b) { return {b.up, b.left, b.down, b.right, b.deflect, b.dash}; }
 
 struct Character
 {
@@ -50,24 +44,28 @@ struct Character
     std::shared_ptr<PlayerController> controller;
 };
 
-// The game's own singletons, emptied around every test and set to a match in progress.
+// A private registry, input and settings record for four keyboard players, handed to each player
+// as the prefab hands them.
 class PlayerControllerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    PlayerControllerTest()
     {
-        GameObjectManager::getInstance().clear();
-        savedState = states.currentState;
-        states.currentState = states.playState;
+        const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
+        for (std::size_t p = 0; p < bindings.size(); ++p)
+        {
+            const Key keys[] = {bindings[p].up,    bindings[p].left,    bindings[p].down,
+                                bindings[p].right, bindings[p].deflect, bindings[p].dash};
+            for (std::size_t a = 0; a < 6; ++a)
+                settings.getBinding("player" + std::to_string(p + 1), actions[a]) = keys[a];
+        }
     }
 
-    void TearDown() override
+    ~PlayerControllerTest() override
     {
-        states.currentState = savedState;
         // Objects and components own each other: break the cycles as shut-down does.
-        for (const auto& object : GameObjectManager::getInstance().getGameObjects())
+        for (const auto& object : objects.getGameObjects())
             object->clearComponents();
-        GameObjectManager::getInstance().clear();
     }
 
     // Built as the player prefab builds it, filed with the registry, active and bound.
@@ -75,33 +73,33 @@ protected:
     {
         auto object = std::make_shared<GameObject>("Player" + std::to_string(index), Player);
         auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
-        // Asked as the game asks it: a match runs while the play state is current.
-        auto controller = std::make_shared<PlayerController>(object, index, sf::Vector2f(0.f, 0.f), 500.f, [this] {
-            return states.getCurrentStateName() == "PlayState";
-        });
+        auto controller = std::make_shared<PlayerController>(object, index, sf::Vector2f(0.f, 0.f), 500.f,
+                                                             MatchServices{&input, &settings, &events, {}});
         object->addComponent(body);
         object->addComponent(controller);
-        GameObjectManager::getInstance().addGameObject(object);
+        objects.addGameObject(object);
         object->setActive(true);
         EXPECT_TRUE(controller->init());
         return {object, body, controller};
     }
 
-    // One frame as the main loop runs it, without the physics: input first, then the player.
-    void frame(const Character& player, float deltaTime = 1.f / 60.f)
+    // One frame as the game runs it, without the physics: the devices are read, and the step
+    // plays the input they made (unless the match is not running), then the controller's update.
+    void frame(const Character& player, bool playing = true, float deltaTime = 1.f / 60.f)
     {
         input.update();
+        const PlayerInput taken = player.controller->takeInput();
         player.body->impulses.clear();
+        if (playing)
+            player.controller->play(taken);
         player.controller->update(deltaTime);
     }
 
-    ScriptedGameInput scripted;
-    ScriptedInputDevice& device = scripted.device;
-    InputManager& input = scripted.input;
-    GameStateManager& states = GameStateManager::getInstance();
-    SettingsManager& settings = SettingsManager::getInstance();
-    std::shared_ptr<GameState> savedState;
-    KeyboardPlayers keyboards{{keysOf(bindings[0]), keysOf(bindings[1]), keysOf(bindings[2]), keysOf(bindings[3])}};
+    GameObjectRegistry objects;
+    ScriptedInputDevice device;
+    InputDispatcher input{device, objects, {}};
+    Settings settings;
+    MatchEvents events;
 };
 
 void expectVector(sf::Vector2f actual, sf::Vector2f expected, float tolerance = 1e-3f)
@@ -113,16 +111,13 @@ void expectVector(sf::Vector2f actual, sf::Vector2f expected, float tolerance = 
 const std::vector<sf::Vector2f> noImpulse;
 } // namespace
 
-TEST_F(PlayerControllerTest, UpAndRightHeldMoveAlongTheDiagonalFromTheSecondFrame)
+TEST_F(PlayerControllerTest, UpAndRightHeldMoveAlongTheDiagonalFromTheFirstStep)
 {
     const auto player = addPlayer(0);
     device.press(sf::Keyboard::W);
     device.press(sf::Keyboard::D);
 
-    frame(player);
-    EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
-    EXPECT_EQ(player.body->impulses, noImpulse);
-
+    // Seen down for the first time: it acts in this very step.
     frame(player);
     expectVector(player.controller->getDirection(), {0.707f, -0.707f});
     ASSERT_EQ(player.body->impulses.size(), 1u);
@@ -146,12 +141,12 @@ TEST_F(PlayerControllerTest, HeldDiagonalsStayOnTheUnitDiagonalInEitherKeyOrder)
     {
         SCOPED_TRACE(keyName(c.first) + " then " + keyName(c.second));
         player.controller->reset();
-        // However long they are held, in the order the input manager happens to report them.
+        // However long they are held, in the order the input dispatcher happens to report them.
         for (int held = 0; held < 30; ++held)
         {
             player.controller->onKeyHeld(c.first);
             player.controller->onKeyHeld(c.second);
-            expectVector(player.controller->getDirection(), c.heading, 1e-6f);
+            expectVector(player.controller->takeInput().direction, c.heading, 1e-6f);
         }
     }
 }
@@ -164,7 +159,8 @@ TEST_F(PlayerControllerTest, ReleasingUpWhileRightIsHeldLeavesRightWhicheverCome
     for (const bool releaseFirst : {true, false})
     {
         SCOPED_TRACE(releaseFirst ? "release first" : "held first");
-        player.controller->setDirection(normalize({1.f, -1.f}));
+        player.controller->onKeyHeld(up);
+        player.controller->onKeyHeld(right);
         if (releaseFirst)
         {
             player.controller->onKeyReleased(up);
@@ -175,40 +171,41 @@ TEST_F(PlayerControllerTest, ReleasingUpWhileRightIsHeldLeavesRightWhicheverCome
             player.controller->onKeyHeld(right);
             player.controller->onKeyReleased(up);
         }
-        expectVector(player.controller->getDirection(), {1.f, 0.f}, 1e-6f);
+        expectVector(player.controller->takeInput().direction, {1.f, 0.f}, 1e-6f);
     }
 }
 
-TEST_F(PlayerControllerTest, DashNeedsADirectionThenWaitsOutItsCooldown)
+TEST_F(PlayerControllerTest, ADashPressIsTakenOnceAndPlaysOnlyWithADirectionAndACharge)
 {
     const auto player = addPlayer(0);
     auto& controller = *player.controller;
     auto& impulses = player.body->impulses;
-    const std::int32_t dash = sf::Keyboard::LShift;
     const auto advance = [&](float seconds) {
         for (float t = 0.f; t < seconds; t += 0.125f)
             controller.update(0.125f);
         impulses.clear();
     };
 
-    MatchEvents::getInstance().clear();
-    controller.onKeyPressed(dash);
+    // The press is in the next record only.
+    controller.onKeyPressed(sf::Keyboard::LShift);
+    EXPECT_TRUE(controller.takeInput().dash);
+    EXPECT_FALSE(controller.takeInput().dash);
+
+    controller.play({{0.f, 0.f}, true, false});
     EXPECT_FALSE(controller.isDashing());
     EXPECT_EQ(impulses, noImpulse);
     EXPECT_FLOAT_EQ(controller.getDashCharge(), 1.f);
 
-    controller.setDirection({1.f, 0.f});
-    controller.onKeyPressed(sf::Keyboard::D);
-    EXPECT_FALSE(controller.isDashing());
-    controller.onKeyPressed(dash);
+    controller.play({{1.f, 0.f}, true, false});
     EXPECT_TRUE(controller.isDashing());
-    EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+    EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{500.f, 0.f}, {30000.f, 0.f}}));
     EXPECT_FLOAT_EQ(controller.getDashCharge(), 0.f);
-    const auto dashes = MatchEvents::getInstance().take();
+    const auto dashes = events.take();
     ASSERT_EQ(dashes.size(), 1u);
     EXPECT_EQ(dashes[0].kind, MatchEvent::Kind::Dash);
     EXPECT_EQ(dashes[0].playerIndex, 0);
 
+    impulses.clear();
     advance(0.125f);
     EXPECT_TRUE(controller.isDashing());
     advance(0.125f);
@@ -216,13 +213,13 @@ TEST_F(PlayerControllerTest, DashNeedsADirectionThenWaitsOutItsCooldown)
 
     advance(2.625f); // 2.875 s since the dash
     EXPECT_NEAR(controller.getDashCharge(), 2.875f / 3.f, 1e-5f);
-    controller.onKeyPressed(dash);
+    controller.play({{1.f, 0.f}, true, false});
     EXPECT_FALSE(controller.isDashing());
-    EXPECT_EQ(impulses, noImpulse);
+    EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{500.f, 0.f}}));
     advance(0.125f);
-    controller.onKeyPressed(dash);
+    controller.play({{1.f, 0.f}, true, false});
     EXPECT_TRUE(controller.isDashing());
-    EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{30000.f, 0.f}}));
+    EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{500.f, 0.f}, {30000.f, 0.f}}));
 
     // A new match gives every player a ready dash, however recently it dashed.
     controller.reset();
@@ -244,15 +241,13 @@ TEST_F(PlayerControllerTest, CharacterTurnsToFaceItsDirection)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << "direction " << c.direction.x << ", " << c.direction.y);
-        player.controller->setDirection(c.direction);
-        player.controller->update(0.f);
+        player.controller->play({c.direction, false, false});
         EXPECT_NEAR(player.object->getRotation(), c.rotation, 1e-3f);
     }
 
     // Standing still keeps the last facing and pushes nothing.
     player.body->impulses.clear();
-    player.controller->setDirection({0.f, 0.f});
-    player.controller->update(0.f);
+    player.controller->play({});
     EXPECT_NEAR(player.object->getRotation(), 60.f, 1e-3f);
     EXPECT_EQ(player.body->impulses, noImpulse);
 }
@@ -271,7 +266,7 @@ TEST_F(PlayerControllerTest, GamepadCornerPushMovesUnnormalisedAndDashesAlongIts
 
     LogCapture log;
     device.pressButton(0, Button::X);
-    input.update();
+    frame(player);
     EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 1 pressed key X"));
     EXPECT_TRUE(player.controller->isDashing());
     ASSERT_EQ(player.body->impulses.size(), 2u);
@@ -299,7 +294,7 @@ TEST_F(PlayerControllerTest, GamepadPlayerSteersWithItsKeysWhileItsGamepadIsAway
     frame(player);
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(-1.f, 0.f));
     device.press(sf::Keyboard::RShift);
-    input.update();
+    frame(player);
     EXPECT_TRUE(player.controller->isDashing());
     device.release(sf::Keyboard::RShift);
     device.release(sf::Keyboard::Left);
@@ -327,30 +322,31 @@ TEST_F(PlayerControllerTest, GamepadPlayerSteersWithItsKeysWhileItsGamepadIsAway
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(1.f, 0.f));
 }
 
-TEST_F(PlayerControllerTest, OutsideThePlayStateHeldKeysAreLoggedButNothingMoves)
+TEST_F(PlayerControllerTest, HeldKeysAreLoggedEveryStepAndLetGoWhileNothingPlays)
 {
     const auto player = addPlayer(0);
-    states.currentState = states.mainMenuState;
+    // The countdown: held keys are logged from the first step they are seen, and nothing moves.
     device.press(sf::Keyboard::W);
-    frame(player);
-    LogCapture log;
-    frame(player);
-    EXPECT_TRUE(log.contains("[INFO][PlayerController]Player 1 held key W"));
+    {
+        LogCapture log;
+        frame(player, false);
+        frame(player, false);
+        EXPECT_EQ(log.messages(), (std::vector<std::string>(2, "[INFO][PlayerController]Player 1 held key W")));
+    }
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(player.body->impulses, noImpulse);
 
-    // Held in a match, let go outside it (a pause): the player must not run on when play resumes.
+    // Held in a match, let go while nothing plays (a pause): the player must not run on when
+    // play resumes.
     device.release(sf::Keyboard::W);
     device.press(sf::Keyboard::D);
-    states.currentState = states.playState;
-    frame(player);
     frame(player);
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(1.f, 0.f));
-    states.currentState = states.pauseState;
-    device.press(sf::Keyboard::LShift);
     device.release(sf::Keyboard::D);
+    input.update();
     frame(player);
-    EXPECT_FALSE(player.controller->isDashing());
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
+    EXPECT_EQ(player.body->impulses, noImpulse);
 }
 
 TEST_F(PlayerControllerTest, EveryKeyboardPlayerMovesAndDashesWithItsOwnKeys)
@@ -383,16 +379,18 @@ TEST_F(PlayerControllerTest, PlayerOneOwnsSpaceAndEscapeAndTheirKeysDoNothing)
     const auto second = addPlayer(1);
     EXPECT_TRUE(log.contains("[WARNING][InputManager]Can't register already registered key Space"));
 
-    // Neither deflect nor switch state has an effect, held or pressed.
-    first.controller->setDirection({0.f, -1.f});
-    for (const Key key : {sf::Keyboard::E, sf::Keyboard::Space})
+    // Neither deflect nor switch state steers or dashes, held or pressed; deflect is in the record.
+    for (const Key key : {sf::Keyboard::W, sf::Keyboard::E, sf::Keyboard::Space})
         device.press(key);
-    frame(first);
+    input.update();
+    const PlayerInput taken = first.controller->takeInput();
+    EXPECT_TRUE(taken.deflect);
+    EXPECT_FALSE(taken.dash);
+    EXPECT_EQ(taken.direction, sf::Vector2f(0.f, -1.f));
     frame(first);
     EXPECT_EQ(first.controller->getDirection(), sf::Vector2f(0.f, -1.f));
     EXPECT_FALSE(first.controller->isDashing());
     EXPECT_EQ(first.body->impulses, (std::vector<sf::Vector2f>{{0.f, -500.f}}));
-    EXPECT_EQ(states.getCurrentStateName(), "PlayState");
 }
 
 TEST_F(PlayerControllerTest, MapListingPlayerTwoFirstStillRoutesEachPlayersKeysToItsOwnCharacter)

@@ -20,8 +20,9 @@ std::shared_ptr<SpawnerController> makeSpawner(TestArena& arena, sf::Vector2f po
                                                std::deque<int> randomNumbers, float fullAngle = 90.f)
 {
     auto owner = std::make_shared<GameObject>("Spawner", Spawner | Level, position);
-    auto spawner = std::make_shared<SpawnerController>(owner, facing, 0.f, fullAngle, &arena.objects,
-                                                       scriptedRandom(std::move(randomNumbers)));
+    auto spawner = std::make_shared<SpawnerController>(owner, facing, 0.f, fullAngle, arena.objects,
+                                                       scriptedRandom(std::move(randomNumbers)), MatchRunning{},
+                                                       &arena.events);
     owner->addComponent(spawner);
     owner->setActive(true);
     // Registered like the map's spawners, so the arena's registry frees it at the end.
@@ -59,7 +60,7 @@ TEST(SpawnerTimers, FireTimerStartsAtARandomHundredthBelowTheInterval)
 
     TestArena arena;
     auto owner = std::make_shared<GameObject>("Spawner", Spawner | Level);
-    const SpawnerController unscripted(owner, {1.f, 0.f}, 0.f, 90.f, &arena.objects);
+    const SpawnerController unscripted(owner, {1.f, 0.f}, 0.f, 90.f, arena.objects);
     EXPECT_GE(unscripted.getFireTimer(), 0.f);
     EXPECT_LE(unscripted.getFireTimer(), 9.99f);
 }
@@ -206,7 +207,7 @@ TEST(SpawnerVolleys, AimedBulletHitsAStandingPlayer)
     const auto player = arena.objects.getPlayers().front();
     player->setActive(true);
     auto spawner = makeSpawner(arena, {100.f, 900.f}, {1.f, 0.f}, {0, 3, 0});
-    MatchEvents::getInstance().clear();
+    arena.events.clear();
 
     spawner->update(10.f);
     ASSERT_EQ(arena.activeBullets(), 1);
@@ -214,15 +215,11 @@ TEST(SpawnerVolleys, AimedBulletHitsAStandingPlayer)
         arena.physics.step(1.f / 60.f);
     EXPECT_FALSE(player->isActive());
 
-    // What the match screen hears of it: the volley from the spawner, then one knock-out where
-    // the player's centre was, however many contacts reported it.
-    const auto events = MatchEvents::getInstance().take();
-    ASSERT_EQ(events.size(), 2u);
+    // What the match screen hears of the spawner: the volley, from where it fired.
+    const auto events = arena.events.take();
+    ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, MatchEvent::Kind::Volley);
     EXPECT_EQ(events[0].position, sf::Vector2f(100.f, 900.f));
-    EXPECT_EQ(events[1].kind, MatchEvent::Kind::KnockOut);
-    EXPECT_EQ(events[1].playerIndex, 0);
-    EXPECT_EQ(events[1].position, player->getPosition() + sf::Vector2f(32.f, 32.f));
 }
 
 TEST(SpawnerVolleys, AimingWithoutPlayersFiresNoVolley)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "gameplay/GameObjectFactory.hpp"
+#include "gameplay/MatchEvents.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/UpdateManager.hpp"
@@ -23,7 +24,8 @@ struct TestArena
     PhysicsWorld physics;
     DrawList drawing;
     UpdateManager updates;
-    GameObjectFactory factory{&objects, &physics, &drawing, &updates};
+    MatchEvents events;
+    GameObjectFactory factory{&objects, &physics, &drawing, &updates, {nullptr, nullptr, &events, {}}};
 
     static std::shared_ptr<sf::Sprite> sprite(int width, int height)
     {

@@ -114,9 +114,7 @@ TEST_F(MenuScreensDisplay, AMissingPictureIsLoggedAndTheScreenStillBuilds)
 
 TEST_F(MenuScreensDisplay, WithoutAGuiAScreenFailsWithOneLine)
 {
-    // Without a GUI of its own a screen asks the game it runs in, which a test process has not.
-    if (GameStateManager::getInstance().game)
-        GTEST_SKIP() << "a game runs in this process";
+    // Without a GUI of its own a screen asks the game its machine runs in, and there is none.
     StateContext noGui = context();
     noGui.gui = nullptr;
     MainMenuState menu(noGui);

@@ -1,6 +1,5 @@
 #include "states/ScreenFixture.hpp"
 
-#include "gameplay/MatchEvents.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
 #include "gameplay/SpawnerController.hpp"
@@ -10,7 +9,6 @@
 #include "gui/Picture.hpp"
 #include "objects/ObjectType.hpp"
 #include "resources/AudioComponent.hpp"
-#include "settings/SettingsManager.hpp"
 #include "states/PauseState.hpp"
 
 #include <SFML/Audio/Music.hpp>
@@ -67,11 +65,11 @@ protected:
     std::string labelText(std::size_t order) { return play().getScoreLabel(order)->getText().toAnsiString(); }
 
     const sf::Vector2f playerSpawns[4] = {{300.f, 300.f}, {1600.f, 300.f}, {1600.f, 800.f}, {300.f, 800.f}};
-    PhysicsWorld physics;
     DrawList drawing;
-    UpdateManager updates;
-    // Players and spawners ask the machine whether the match runs, as in the game.
-    GameObjectFactory factory{&objects, &physics, &drawing, &updates, [this] { return machine.isMatchRunning(); }};
+    // Players and spawners are built with the screen's services, as in the game.
+    GameObjectFactory factory{&objects, &physics, &drawing, &updates, {&input, &settings, &match.getEvents(), [this] {
+                                                                           return machine.isMatchRunning();
+                                                                       }}};
 };
 } // namespace
 
@@ -183,8 +181,7 @@ TEST_F(PlayStateDisplay, CountsDownBeforeAnythingMovesAndStartsTheMatchAtGo)
     for (const Step& step : steps)
     {
         SCOPED_TRACE(step.after);
-        // The countdown's frames update the scores like any other frame.
-        firstScore->update(step.after - elapsed);
+        // The countdown's steps update the scores like any other step.
         play().update(step.after - elapsed);
         elapsed = step.after;
         EXPECT_EQ(play().getCountdownText(), step.shown);
@@ -214,8 +211,9 @@ TEST_F(PlayStateDisplay, AKnockOutBurstsWhereItHappenedAndGreysOutThatPortrait)
     EXPECT_FALSE(play().isShownOut(0));
     EXPECT_FALSE(play().isShownOut(1));
 
+    // Knocked out where it stood: the burst shows at its centre.
+    players[1]->setPosition(1600.f, 300.f);
     players[1]->setActive(false);
-    MatchEvents::getInstance().record({MatchEvent::Kind::KnockOut, 1, {1632.f, 332.f}});
     const auto widgetsBefore = gui->getWidgets().size();
     play().update(1.f / 60.f);
 
@@ -242,13 +240,14 @@ TEST_F(PlayStateDisplay, TheDashGaugeEmptiesOnADashAndFillsOverTheRecharge)
     play().update(1.f / 60.f);
     EXPECT_FLOAT_EQ(play().getDashGauge(0), 1.f);
 
-    controller->setDirection({1.f, 0.f});
-    controller->onButtonPressed(Button::X);
-    play().update(1.f / 60.f);
-    EXPECT_FLOAT_EQ(play().getDashGauge(0), 0.f);
+    // Each step of the match recharges it by a step's length too.
+    const float step = 1.f / 60.f;
+    controller->play({{1.f, 0.f}, true, false});
+    play().update(step);
+    EXPECT_NEAR(play().getDashGauge(0), step / 3.f, 1e-5f);
     controller->update(1.5f);
-    play().update(1.f / 60.f);
-    EXPECT_NEAR(play().getDashGauge(0), 0.5f, 1e-4f);
+    play().update(step);
+    EXPECT_NEAR(play().getDashGauge(0), (1.5f + 2.f * step) / 3.f, 1e-4f);
     controller->update(2.f);
     play().update(1.f / 60.f);
     EXPECT_FLOAT_EQ(play().getDashGauge(0), 1.f);
@@ -367,10 +366,7 @@ TEST_F(PlayStateDisplay, ANewMatchStartsOverWithOneSetOfCorners)
 
 TEST_F(PlayStateDisplay, APlayerSetToAGamepadItLacksGetsANoteUntilOneIsPluggedIn)
 {
-    // The controllers read the game's own settings record.
-    bool& secondUsesGamepad = SettingsManager::getInstance().getUseController(1);
-    const bool saved = secondUsesGamepad;
-    secondUsesGamepad = true;
+    settings.getUseController(1) = true;
     buildArena();
     enterPlay();
     play().update(1.f / 60.f);
@@ -387,7 +383,6 @@ TEST_F(PlayStateDisplay, APlayerSetToAGamepadItLacksGetsANoteUntilOneIsPluggedIn
     input.update();
     play().update(1.f / 60.f);
     EXPECT_TRUE(notes.getNote(1)->isVisible());
-    secondUsesGamepad = saved;
 }
 
 TEST_F(PlayStateDisplay, WithoutPlayersTheMatchNeverEndsByItself)

@@ -1,28 +1,30 @@
 // A private world for the screens: registry, assets (unloaded: every widget image is blank),
-// settings, GUI and a state machine whose states work on them. Only the input bindings are the
-// game's own, because the player controllers bind through the InputManager singleton; its
-// device is a scripted one while a test runs.
+// settings, input on a scripted device, physics, updates, a match, GUI and a state machine whose
+// states work on them.
 #pragma once
 
 #include "gui/GuiEvents.hpp"
 #include "support/LogCapture.hpp"
 #include "support/ScriptedInputDevice.hpp"
 
+#include "gameplay/Match.hpp"
 #include "gui/Group.hpp"
 #include "gui/Gui.hpp"
 #include "gui/Widget.hpp"
-#include "input/InputManager.hpp"
+#include "input/InputDispatcher.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
+#include "objects/GameObjectRegistry.hpp"
+#include "objects/UpdateManager.hpp"
+#include "physics/PhysicsWorld.hpp"
 #include "resources/AssetStore.hpp"
-#include "settings/SettingsManager.hpp"
+#include "settings/Settings.hpp"
 #include "states/CreditsState.hpp"
 #include "states/DeathState.hpp"
-#include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 #include "states/OptionsState.hpp"
 #include "states/PauseState.hpp"
 #include "states/PlayState.hpp"
+#include "states/StateMachine.hpp"
 
 #include <SFML/Window/Context.hpp>
 
@@ -36,13 +38,7 @@
 class ScreenFixture : public ::testing::Test
 {
 protected:
-    ScreenFixture()
-    {
-        gui->setViewSize({1920.f, 1080.f});
-        realDevice = &input.getDevice();
-        input.setDevice(device);
-        input.resetBindings();
-    }
+    ScreenFixture() { gui->setViewSize({1920.f, 1080.f}); }
 
     void SetUp() override
     {
@@ -59,14 +55,23 @@ protected:
     ~ScreenFixture() override
     {
         input.resetBindings();
-        input.setDevice(*realDevice);
         gui->removeAllWidgets();
         // Objects and components own each other: break the cycles as shut-down does.
         for (const auto& object : objects.getGameObjects())
             object->clearComponents();
     }
 
-    StateContext context() { return {&objects, &assets, &settings, &input, nullptr, gui}; }
+    StateContext context()
+    {
+        StateContext made;
+        made.objects = &objects;
+        made.assets = &assets;
+        made.settings = &settings;
+        made.input = &input;
+        made.match = &match;
+        made.gui = gui;
+        return made;
+    }
 
     std::shared_ptr<GameObject> addObject(const std::string& name, std::uint32_t type, bool active = true)
     {
@@ -111,8 +116,10 @@ protected:
     AssetStore assets{"../assets/"};
     Settings settings;
     ScriptedInputDevice device;
-    InputManager& input = InputManager::getInstance();
-    InputDevice* realDevice = nullptr;
+    InputDispatcher input{device, objects, {}};
+    PhysicsWorld physics;
+    UpdateManager updates;
+    Match match{objects, physics, updates};
     std::shared_ptr<gui::Gui> gui = std::make_shared<gui::Gui>();
     StateMachine machine{context()};
 };

@@ -7,7 +7,7 @@
 #include "states/PlayState.hpp"
 
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
+#include "objects/GameObjectRegistry.hpp"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +33,9 @@ protected:
         machine.playState = play;
         machine.mainMenuState = menu;
         machine.optionsState = options;
+        machine.deathState = std::make_shared<Counting<DeathState>>();
+        machine.pauseState = std::make_shared<Counting<PauseState>>();
+        machine.creditsState = std::make_shared<Counting<CreditsState>>();
         machine.currentState = menu;
     }
     StateMachine machine;
@@ -77,21 +80,26 @@ TEST_F(StateMachineTest, ReportsEveryRegisteredName)
     }
 }
 
-// The states work on the game's registry; these tests leave it empty behind them.
+// States working on a registry of their own.
 class StatesOnRegistry : public ::testing::Test
 {
 protected:
-    void SetUp() override { GameObjectManager::getInstance().clear(); }
-    void TearDown() override { GameObjectManager::getInstance().clear(); }
+    StateContext context()
+    {
+        StateContext made;
+        made.objects = &registry;
+        return made;
+    }
+
+    GameObjectRegistry registry;
 };
 
 TEST_F(StatesOnRegistry, PauseChangesNoActiveFlag)
 {
-    auto& registry = GameObjectManager::getInstance();
     auto object = std::make_shared<GameObject>("Probe", 0x6);
     object->setActive(true);
     registry.addGameObject(object);
-    PauseState pause;
+    PauseState pause(context());
     EXPECT_TRUE(pause.init(nullptr));
     EXPECT_TRUE(object->isActive());
     pause.update(1.f);
@@ -100,11 +108,10 @@ TEST_F(StatesOnRegistry, PauseChangesNoActiveFlag)
 
 TEST_F(StatesOnRegistry, BaseInitMakesEveryObjectInactive)
 {
-    auto& registry = GameObjectManager::getInstance();
     auto object = std::make_shared<GameObject>("Probe", 0x1);
     object->setActive(true);
     registry.addGameObject(object);
-    GameState base;
+    GameState base(context());
     EXPECT_TRUE(base.init(nullptr));
     EXPECT_FALSE(object->isActive());
 }
