@@ -6,17 +6,16 @@
 #include "gameplay/Match.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
-#include "input/InputManager.hpp"
+#include "input/InputDispatcher.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/GameObjectManager.hpp"
+#include "objects/GameObjectRegistry.hpp"
 #include "objects/ObjectType.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "rendering/DrawList.hpp"
-#include "settings/SettingsManager.hpp"
-#include "support/KeyboardPlayers.hpp"
-#include "support/ScriptedGameInput.hpp"
+#include "settings/Settings.hpp"
+#include "support/ScriptedInputDevice.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 #include <SFML/Window/Keyboard.hpp>
@@ -81,12 +80,21 @@ struct Outcome
     std::vector<int> scores;
 };
 
-// The game's input, object and settings singletons, set to two keyboard players and restored
-// afterwards, handed to the players; the match, physics, drawing and updates are private.
+// Two keyboard players in a private registry, input, settings, world and match.
 class FrameRate : public ::testing::Test
 {
 protected:
-    void SetUp() override { GameObjectManager::getInstance().clear(); }
+    FrameRate()
+    {
+        const char* const actions[] = {"up", "left", "down", "right", "deflect", "dash"};
+        const Key keys[2][6] = {{sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::E,
+                                 sf::Keyboard::LShift},
+                                {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right,
+                                 sf::Keyboard::RControl, sf::Keyboard::RShift}};
+        for (std::size_t p = 0; p < 2; ++p)
+            for (std::size_t a = 0; a < 6; ++a)
+                settings.getBinding("player" + std::to_string(p + 1), actions[a]) = keys[p][a];
+    }
 
     static std::shared_ptr<sf::Sprite> sprite(int size)
     {
@@ -98,15 +106,15 @@ protected:
     // Plays the script with frames of the given lengths, repeated, for the match's ten seconds.
     Outcome play(const std::vector<double>& frameLengths)
     {
-        auto& objects = GameObjectManager::getInstance();
-        input.setObjects(objects);
+        GameObjectRegistry objects;
+        ScriptedInputDevice device;
+        InputDispatcher input(device, objects, {});
         PhysicsWorld physics;
         DrawList drawing;
         UpdateManager updates;
         Match match(objects, physics, updates);
         GameObjectFactory factory(&objects, &physics, &drawing, &updates,
-                                  {&input, &SettingsManager::getInstance(), &match.getEvents(),
-                                   [&match] { return match.isRunning(); }});
+                                  {&input, &settings, &match.getEvents(), [&match] { return match.isRunning(); }});
         // The spawners draw from rand: every run starts from the same sequence.
         std::srand(1);
         factory.createPlayer(firstSpawn, {64.f, 64.f}, 0, 500.f, 0, sprite(64));
@@ -157,21 +165,13 @@ protected:
             outcome.scores.push_back(player->getComponent<ScoreComponent>()->getScore());
         }
         input.resetBindings();
-        for (const auto& body : physics.getBodies())
-            body->colliders.clear();
+        // Objects and components own each other: break the cycles as shut-down does.
         for (const auto& object : objects.getGameObjects())
             object->clearComponents();
-        objects.clear();
         return outcome;
     }
 
-    ScriptedGameInput scripted;
-    ScriptedInputDevice& device = scripted.device;
-    InputManager& input = scripted.input;
-    KeyboardPlayers keyboards{
-        {{sf::Keyboard::W, sf::Keyboard::A, sf::Keyboard::S, sf::Keyboard::D, sf::Keyboard::E, sf::Keyboard::LShift},
-         {sf::Keyboard::Up, sf::Keyboard::Left, sf::Keyboard::Down, sf::Keyboard::Right, sf::Keyboard::RControl,
-          sf::Keyboard::RShift}}};
+    Settings settings;
 };
 
 TEST_F(FrameRate, TheSameScriptPlaysTheSameMatchAtAnyFrameRate)
