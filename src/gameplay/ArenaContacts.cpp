@@ -1,6 +1,5 @@
 #include "gameplay/ArenaContacts.hpp"
 
-
 const ContactRuleTable& arenaContactRules()
 {
     static const ContactRuleTable rules = {

@@ -2,12 +2,14 @@
 // the bodies react, pushes overlapping bodies apart and integrates forces and impulses.
 // The world keeps the list of its active bodies up to date as objects are switched on and off,
 // so an inactive body (most of a bullet pool, most of the time) costs nothing per step.
-// Every rule has a "hub" category on one side, so detection looks only at the pairs that
-// contain a hub body: the cost grows with hubs x bodies, not with the square of the bodies.
+// The hub categories, chosen from the table so that every rule has one on a side, let detection
+// look only at the pairs that contain a hub body: the cost grows with hubs x bodies, not with
+// the square of the bodies (a table that makes every body a hub still works, only slower).
 // Those pairs are first screened on a compact copy of the shapes, and only the pairs that may
 // touch are then tested in full, in the order of the walk over every pair, so the records,
 // reactions and their order stay exactly those of that walk. A lone circle that no hub is near
 // and that no resolving rule can move is integrated while the screen has its data at hand.
+// Reactions may switch owners on and off mid-walk; the lists follow when the walk is done.
 #pragma once
 
 #include "objects/GameObject.hpp"
