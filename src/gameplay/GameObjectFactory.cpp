@@ -1,6 +1,7 @@
 #include "gameplay/GameObjectFactory.hpp"
 
 #include "base/Debug.hpp"
+#include "gameplay/ArenaContacts.hpp"
 #include "gameplay/ContactRules.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ProjectileController.hpp"
@@ -60,6 +61,10 @@ GameObjectFactory::GameObjectFactory(GameObjectRegistry* gameObjectManager, Phys
     : gameObjectManager(gameObjectManager), physicsManager(physicsManager), renderManager(renderManager),
       updateManager(updateManager), services(std::move(services))
 {
+    if (physicsManager)
+        physicsManager->setContactRules(arenaContactRules());
+    if (renderManager)
+        renderManager->setColliderColours(arenaColliderColours());
 }
 
 void GameObjectFactory::createPlayer(sf::Vector2f position, sf::Vector2f size, std::int32_t playerIndex, float speed,
@@ -171,6 +176,8 @@ void GameObjectFactory::registerBody(const std::shared_ptr<GameObject>& object,
                                      const std::shared_ptr<RigidBodyComponent>& body)
 {
     body->setContactReaction(&ContactRules::instance());
+    body->categoryBits = arenaCategoryOf(object->getType());
+    body->maskBits = arenaMaskOf(body->categoryBits);
     gameObjectManager->addGameObject(object);
     renderManager->addRigidBody(body);
     updateManager->addGameObject(object);

@@ -4,17 +4,12 @@
 
 BoxCollisionComponent::BoxCollisionComponent(bool isTrigger, sf::Vector2f size, std::shared_ptr<GameObject> owner,
                                              std::shared_ptr<RigidBodyComponent> rigidBody)
-    : CollisionComponent(ColliderShape::Box, isTrigger, std::move(owner), std::move(rigidBody)), size(size),
-      outline({0.f, 0.f})
+    : CollisionComponent(ColliderShape::Box, isTrigger, std::move(owner), std::move(rigidBody)), size(size)
 {
     // Centred on the owner until the body's first update puts the top-left corner there.
     position = bodyOwner().getPosition() - size * 0.5f;
-    styleOutline(outline);
-    outline.setSize(size);
 }
 
 BoxCollisionComponent::~BoxCollisionComponent() = default;
 
-void BoxCollisionComponent::setPosition(sf::Vector2f value) { place(position, outline, value); }
-
-void BoxCollisionComponent::move(sf::Vector2f delta) { shift(position, outline, delta); }
+void BoxCollisionComponent::setPosition(sf::Vector2f value) { position = value; }

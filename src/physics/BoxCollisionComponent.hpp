@@ -3,8 +3,6 @@
 
 #include "physics/CollisionComponent.hpp"
 
-#include <SFML/Graphics/RectangleShape.hpp>
-
 class BoxCollisionComponent : public CollisionComponent
 {
 public:
@@ -13,14 +11,12 @@ public:
     ~BoxCollisionComponent() override;
 
     void setPosition(sf::Vector2f position) override;
-    void move(sf::Vector2f delta) override;
+    void move(sf::Vector2f delta) override { position += delta; }
 
     sf::Vector2f getPosition() const { return position; }
     sf::Vector2f getSize() const { return size; }
-    const sf::RectangleShape& getOutline() const { return outline; }
 
 private:
     sf::Vector2f position;
     sf::Vector2f size;
-    sf::RectangleShape outline;
 };

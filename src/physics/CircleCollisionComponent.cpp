@@ -12,14 +12,3 @@ CircleCollisionComponent::CircleCollisionComponent(bool isTrigger, float radius,
 CircleCollisionComponent::~CircleCollisionComponent() = default;
 
 void CircleCollisionComponent::setPosition(sf::Vector2f value) { position = value; }
-
-const sf::CircleShape& CircleCollisionComponent::getOutline() const
-{
-    if (!outline)
-    {
-        outline = std::make_unique<sf::CircleShape>(radius, 40);
-        styleOutline(*outline);
-    }
-    outline->setPosition(position);
-    return *outline;
-}

@@ -4,8 +4,6 @@
 
 #include "physics/CollisionComponent.hpp"
 
-#include <SFML/Graphics/CircleShape.hpp>
-
 class CircleCollisionComponent : public CollisionComponent
 {
 public:
@@ -18,14 +16,8 @@ public:
 
     sf::Vector2f getPosition() const { return position; }
     float getRadius() const { return radius; }
-    // The outline sits on the circle's position; it is brought there when asked for, because
-    // the physics moves every circle every step and the outline is seldom drawn. It is built on
-    // first use too: its vertices are ten times the size of the collider, and the bullet pool
-    // has two thousand colliders the physics walks every step.
-    const sf::CircleShape& getOutline() const;
 
 private:
     sf::Vector2f position;
     float radius;
-    mutable std::unique_ptr<sf::CircleShape> outline;
 };

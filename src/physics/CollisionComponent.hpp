@@ -4,15 +4,9 @@
 
 #include "objects/Component.hpp"
 
-#include <SFML/Graphics/Color.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <cstdint>
-
-namespace sf
-{
-class Shape;
-}
 
 class RigidBodyComponent;
 
@@ -37,20 +31,12 @@ public:
     ColliderShape getShape() const { return shape; }
     const std::shared_ptr<RigidBodyComponent>& getRigidBody() const { return rigidBody; }
 
-    // Overlay colour: green for players, red for the unused 0x8 flag, yellow otherwise.
-    static sf::Color outlineColor(std::uint32_t ownerType);
-
 protected:
     CollisionComponent(ColliderShape shape, bool isTrigger, std::shared_ptr<GameObject> owner,
                        std::shared_ptr<RigidBodyComponent> rigidBody);
 
     // The object the collider is placed on: the rigid body's owner, or its own without a body.
     const GameObject& bodyOwner() const;
-    // Puts an overlay outline on the owner, hollow, one pixel wide, coloured by the owner's type.
-    void styleOutline(sf::Shape& outline) const;
-    // Both shapes keep their point and their outline together.
-    void place(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f value) const;
-    static void shift(sf::Vector2f& position, sf::Shape& outline, sf::Vector2f delta);
 
     std::shared_ptr<RigidBodyComponent> rigidBody;
     bool isTrigger;

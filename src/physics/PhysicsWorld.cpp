@@ -2,7 +2,6 @@
 
 #include "base/Vector.hpp"
 #include "objects/GameObject.hpp"
-#include "objects/ObjectType.hpp"
 #include "physics/BoxCollisionComponent.hpp"
 #include "physics/CircleCollisionComponent.hpp"
 #include "physics/Contact.hpp"
@@ -20,29 +19,6 @@ constexpr float damping = 0.95f;
 constexpr float correctionSlop = 0.01f;
 constexpr float correctionPercent = 0.2f;
 
-// The contact rules, decided by the owners' types alone; the first that matches applies.
-enum class Rule
-{
-    None,
-    PlayerBullet,  // reaction only, no record
-    PlayerPlayer,  // circle against circle
-    PlayerBlocker, // the player's circle against the blocker's box
-    BlockerPlayer  // the same with the blocker first: the normal is turned to point at bodyA
-};
-
-Rule ruleFor(std::uint32_t typeA, std::uint32_t typeB)
-{
-    if (((typeA | typeB) & (Player | Bullet)) == (Player | Bullet))
-        return Rule::PlayerBullet;
-    if (typeA & typeB & Player)
-        return Rule::PlayerPlayer;
-    if ((typeB & Blocker) && (typeA & Player))
-        return Rule::PlayerBlocker;
-    if ((typeA & Blocker) && (typeB & Player))
-        return Rule::BlockerPlayer;
-    return Rule::None;
-}
-
 sf::Vector2f centerOf(const CircleCollisionComponent& circle)
 {
     const float r = circle.getRadius();
@@ -56,16 +32,15 @@ ContactResult circleAgainstBox(const CollisionComponent& circle, const Collision
     return testCircleBox(c.getPosition(), c.getRadius(), b.getPosition(), b.getSize());
 }
 
-// The contact of two colliders under a rule; a collider of the wrong shape for the rule, or a
+// The contact of two colliders in the shapes of a rule; a collider of another shape, or a
 // trigger, never touches.
-bool findContact(Rule rule, const CollisionComponent& a, const CollisionComponent& b, ContactResult& contact)
+bool findContact(ContactShapes shapes, const CollisionComponent& a, const CollisionComponent& b, ContactResult& contact)
 {
     if (a.getIsTrigger() || b.getIsTrigger())
         return false;
-    switch (rule)
+    switch (shapes)
     {
-    case Rule::PlayerBullet:
-    case Rule::PlayerPlayer:
+    case ContactShapes::CircleCircle:
     {
         if (a.getShape() != ColliderShape::Circle || b.getShape() != ColliderShape::Circle)
             return false;
@@ -75,22 +50,77 @@ bool findContact(Rule rule, const CollisionComponent& a, const CollisionComponen
         contact = testCircleCircle(centerOf(circleA), circleA.getRadius(), centerOf(circleB), circleB.getRadius());
         break;
     }
-    case Rule::PlayerBlocker:
+    case ContactShapes::CircleBox:
         if (a.getShape() != ColliderShape::Circle || b.getShape() != ColliderShape::Box)
             return false;
         contact = circleAgainstBox(a, b);
         break;
-    case Rule::BlockerPlayer:
+    case ContactShapes::BoxCircle:
         if (a.getShape() != ColliderShape::Box || b.getShape() != ColliderShape::Circle)
             return false;
         contact = circleAgainstBox(b, a);
         contact.normal = -contact.normal;
         break;
-    case Rule::None: return false;
     }
     return contact.touching;
 }
 
+bool meets(std::uint32_t category, std::uint32_t side) { return (category & side) != 0; }
+
+ContactShapes swapped(ContactShapes shapes)
+{
+    switch (shapes)
+    {
+    case ContactShapes::CircleBox: return ContactShapes::BoxCircle;
+    case ContactShapes::BoxCircle: return ContactShapes::CircleBox;
+    case ContactShapes::CircleCircle: break;
+    }
+    return shapes;
+}
+
+// Whether every bit of the side is a hub: then every body the side matches is a hub body.
+bool covers(std::uint32_t hubs, std::uint32_t side) { return (side & ~hubs) == 0; }
+
+std::size_t uncoveredCount(const ContactRuleTable& rules, std::uint32_t hubs)
+{
+    return static_cast<std::size_t>(std::count_if(rules.begin(), rules.end(), [&](const ContactRule& rule) {
+        return !covers(hubs, rule.categoryA) && !covers(hubs, rule.categoryB);
+    }));
+}
+
+// Greedily, the side that leaves the fewest rules uncovered, until none is left: a few bits
+// that every rule has on one side.
+std::uint32_t chooseHubs(const ContactRuleTable& rules)
+{
+    std::uint32_t hubs = 0;
+    std::size_t left = uncoveredCount(rules, hubs);
+    while (left > 0)
+    {
+        std::uint32_t best = hubs;
+        std::size_t bestLeft = left;
+        for (const ContactRule& rule : rules)
+        {
+            if (covers(hubs, rule.categoryA) || covers(hubs, rule.categoryB))
+                continue;
+            for (const std::uint32_t side : {rule.categoryA, rule.categoryB})
+            {
+                const std::size_t remaining = uncoveredCount(rules, hubs | side);
+                if (remaining < bestLeft)
+                {
+                    best = hubs | side;
+                    bestLeft = remaining;
+                }
+            }
+        }
+        hubs = best;
+        left = bestLeft;
+    }
+    return hubs;
+}
+} // namespace
+
+namespace
+{
 // Forces and impulses into the velocity; returns how far the body moves in the step.
 inline sf::Vector2f advanceVelocity(RigidBodyComponent& body, float deltaTime)
 {
@@ -149,7 +179,7 @@ void integrateCircleBody(GameObject& owner, RigidBodyComponent& body, CircleColl
     circle.CircleCollisionComponent::move(delta);
 }
 
-// The body's one collider when it is a circle that is not a trigger: the shape of every bullet.
+// The body's one collider when it is a circle that is not a trigger: the shape of most bodies.
 CircleCollisionComponent* soleCircle(const RigidBodyComponent& body)
 {
     const auto& colliders = body.colliders;
@@ -166,9 +196,10 @@ void PhysicsWorld::addBody(std::shared_ptr<RigidBodyComponent> body)
 {
     GameObject* owner = body->getOwner().get();
     const auto index = static_cast<std::uint32_t>(slots.size());
-    if (owner->getType() & Player)
-        playerSlots.push_back(index);
-    slots.push_back({body.get(), owner, owner->getType(), noSlot, owner->isActive()});
+    slots.push_back({body.get(), owner, body->categoryBits, body->maskBits, noSlot, owner->isActive(), false, false});
+    classify(slots.back());
+    if (slots.back().hub)
+        hubSlots.push_back(index);
     bodies.push_back(std::move(body));
     const auto [known, added] = owners.try_emplace(owner, OwnerSlots{index, index});
     if (added)
@@ -182,6 +213,48 @@ void PhysicsWorld::addBody(std::shared_ptr<RigidBodyComponent> body)
         activeSlots.push_back(index); // the highest index yet: the list stays ascending
 }
 
+void PhysicsWorld::setContactRules(ContactRuleTable table)
+{
+    rules = std::move(table);
+    hubCategories = chooseHubs(rules);
+    movableCategories = 0;
+    for (const ContactRule& rule : rules)
+        if (rule.resolve)
+            movableCategories |= rule.categoryA | rule.categoryB;
+    hubSlots.clear();
+    for (std::uint32_t index = 0; index < slots.size(); ++index)
+    {
+        classify(slots[index]);
+        if (slots[index].hub)
+            hubSlots.push_back(index);
+    }
+}
+
+void PhysicsWorld::classify(BodySlot& slot) const
+{
+    slot.hub = meets(slot.category, hubCategories);
+    slot.movable = meets(slot.category, movableCategories);
+}
+
+bool PhysicsWorld::ruleFor(std::uint32_t categoryA, std::uint32_t categoryB, ContactRule& applied) const
+{
+    for (const ContactRule& rule : rules)
+    {
+        if (meets(categoryA, rule.categoryA) && meets(categoryB, rule.categoryB))
+        {
+            applied = rule;
+            return true;
+        }
+        if (rule.eitherOrder && meets(categoryA, rule.categoryB) && meets(categoryB, rule.categoryA))
+        {
+            applied = rule;
+            applied.shapes = swapped(rule.shapes);
+            return true;
+        }
+    }
+    return false;
+}
+
 void PhysicsWorld::activityChanged(const GameObject& object, std::uint32_t key)
 {
     const bool active = object.isActive();
@@ -191,12 +264,21 @@ void PhysicsWorld::activityChanged(const GameObject& object, std::uint32_t key)
         if (slot.active == active)
             continue;
         slot.active = active;
-        const auto position = std::lower_bound(activeSlots.begin(), activeSlots.end(), index);
-        if (active)
-            activeSlots.insert(position, index);
+        if (walking)
+            pendingActivity.push_back(index);
         else
-            activeSlots.erase(position);
+            settleActivity(index);
     }
+}
+
+void PhysicsWorld::settleActivity(std::uint32_t index)
+{
+    const auto position = std::lower_bound(activeSlots.begin(), activeSlots.end(), index);
+    const bool listed = position != activeSlots.end() && *position == index;
+    if (slots[index].active && !listed)
+        activeSlots.insert(position, index);
+    else if (!slots[index].active && listed)
+        activeSlots.erase(position);
 }
 
 void PhysicsWorld::stopListening()
@@ -211,12 +293,12 @@ void PhysicsWorld::clear()
     stopListening();
     bodies.clear();
     slots.clear();
-    playerSlots.clear();
+    hubSlots.clear();
     activeSlots.clear();
+    pendingActivity.clear();
     clearScratch();
     collisions.clear();
     spareRecords.clear();
-    accumulator = 0.f;
 }
 
 void PhysicsWorld::recycleRecords()
@@ -240,13 +322,15 @@ std::shared_ptr<CollisionData> PhysicsWorld::makeRecord(std::uint32_t i, std::ui
 
 void PhysicsWorld::clearScratch()
 {
-    activePlayers.clear();
-    circlePlayers.clear();
-    otherPlayers.clear();
+    activeHubs.clear();
+    circleHubs.clear();
+    boxHubs.clear();
+    otherHubs.clear();
+    activatedInWalk.clear();
     activeBodies.clear();
     screenedBodies.clear();
     shapes.clear();
-    playerEntries.clear();
+    hubEntries.clear();
     candidates.clear();
 }
 
@@ -255,8 +339,7 @@ void PhysicsWorld::step(float deltaTime)
     recycleRecords();
     gatherBodies(&deltaTime);
     findCandidates();
-    for (const std::uint64_t pair : candidates)
-        testPair(static_cast<std::uint32_t>(pair >> 32), static_cast<std::uint32_t>(pair));
+    walkPairs();
     resolveCollisions();
     integrate(deltaTime);
 }
@@ -265,8 +348,24 @@ void PhysicsWorld::detectCollisions()
 {
     gatherBodies(nullptr);
     findCandidates();
+    walkPairs();
+}
+
+void PhysicsWorld::walkPairs()
+{
+    walking = true;
     for (const std::uint64_t pair : candidates)
         testPair(static_cast<std::uint32_t>(pair >> 32), static_cast<std::uint32_t>(pair));
+    walking = false;
+    for (const std::uint32_t index : pendingActivity)
+    {
+        const bool wasListed = std::binary_search(activeSlots.begin(), activeSlots.end(), index);
+        settleActivity(index);
+        // Not active when the step began, so neither integrated early nor among activeBodies.
+        if (slots[index].active && !wasListed)
+            activatedInWalk.push_back(index);
+    }
+    pendingActivity.clear();
 }
 
 inline PhysicsWorld::ShapeCopy PhysicsWorld::copyShape(const BodySlot& slot) const
@@ -278,20 +377,21 @@ inline PhysicsWorld::ShapeCopy PhysicsWorld::copyShape(const BodySlot& slot) con
         if (collider.getShape() == ColliderShape::Circle)
         {
             const auto& circle = static_cast<const CircleCollisionComponent&>(collider);
-            return {centerOf(circle), {circle.getRadius(), 0.f}, slot.type, Outline::Circle};
+            return {centerOf(circle), {circle.getRadius(), 0.f}, slot.hub, Outline::Circle};
         }
         if (collider.getShape() == ColliderShape::Box)
         {
             const auto& box = static_cast<const BoxCollisionComponent&>(collider);
-            return {box.getPosition(), box.getSize(), slot.type, Outline::Box};
+            return {box.getPosition(), box.getSize(), slot.hub, Outline::Box};
         }
     }
-    return {{}, {}, slot.type, Outline::Other};
+    return {{}, {}, slot.hub, Outline::Other};
 }
 
 namespace
 {
-// Whether two shapes may touch under any rule: true whenever the full test can find a contact.
+// Whether a circle and a shape may touch under any rule: true whenever the full test can find a
+// contact.
 // The sums are those of the full tests, with a little room on top so that no rounding can make
 // the screen stricter than the test it stands in for.
 inline bool mayTouch(sf::Vector2f centre, float radius, sf::Vector2f point, sf::Vector2f extent, bool box)
@@ -315,7 +415,7 @@ inline bool mayTouch(sf::Vector2f centre, float radius, sf::Vector2f point, sf::
 
 std::uint64_t pairKey(std::uint64_t i, std::uint64_t j) { return i < j ? (i << 32) | j : (j << 32) | i; }
 
-// A bullet's data sits in several heap objects (the owner, the body, its force and collider
+// A lone circle's data sits in several heap objects (the owner, the body, its force and collider
 // lists, its collider), so the gathering pass mostly waits for memory. It asks for them in three
 // stages, each once the pointers it follows are at hand, so the waits overlap.
 constexpr std::size_t lookAhead = 8;
@@ -349,75 +449,92 @@ inline void prefetchCollider(const RigidBodyComponent& body)
 }
 } // namespace
 
-void PhysicsWorld::layOutPlayers()
+void PhysicsWorld::layOutHubs()
 {
     const float far = std::numeric_limits<float>::infinity();
     std::size_t lane = laneCount;
-    for (const PlayerShape& player : activePlayers)
+    for (const HubShape& hub : activeHubs)
     {
-        if (player.shape.outline == Outline::Other)
+        if (hub.shape.outline == Outline::Other)
         {
-            otherPlayers.push_back(player.index);
+            otherHubs.push_back(hub.index);
             continue;
         }
-        // A box never meets a bullet's circle under the contact rules.
-        if (player.shape.outline != Outline::Circle)
+        if (hub.shape.outline == Outline::Box)
+        {
+            boxHubs.push_back(hub);
             continue;
+        }
         if (lane == laneCount)
         {
-            PlayerLanes lanes;
+            HubLanes lanes;
             lanes.x = Lanes{} + far;
             lanes.y = Lanes{} + far;
             lanes.radiusSquared = Lanes{};
             std::fill(std::begin(lanes.index), std::end(lanes.index), noSlot);
-            circlePlayers.push_back(lanes);
+            circleHubs.push_back(lanes);
             lane = 0;
         }
-        PlayerLanes& lanes = circlePlayers.back();
-        lanes.x[lane] = player.shape.point.x;
-        lanes.y[lane] = player.shape.point.y;
-        lanes.radiusSquared[lane] = player.shape.extent.x * player.shape.extent.x;
-        lanes.index[lane] = player.index;
+        HubLanes& lanes = circleHubs.back();
+        lanes.x[lane] = hub.shape.point.x;
+        lanes.y[lane] = hub.shape.point.y;
+        lanes.radiusSquared[lane] = hub.shape.extent.x * hub.shape.extent.x;
+        lanes.index[lane] = hub.index;
         ++lane;
     }
 }
 
-// Out of line, so the common case of a bullet near no player keeps its registers.
-__attribute__((noinline, cold)) void PhysicsWorld::keepNearPlayers(const PlayerLanes& lanes, const LaneMask& hit,
-                                                                   std::uint32_t index)
+// Out of line, so the common case of a lone circle near no hub keeps its registers.
+__attribute__((noinline, cold)) void PhysicsWorld::keepNearHubs(const HubLanes& lanes, const LaneMask& hit,
+                                                                std::uint32_t index)
 {
     for (std::size_t lane = 0; lane < laneCount; ++lane)
         if (hit[lane])
             candidates.push_back(pairKey(lanes.index[lane], index));
 }
 
-__attribute__((noinline, cold)) void PhysicsWorld::keepOtherPlayers(std::uint32_t index)
-{
-    for (const std::uint32_t player : otherPlayers)
-        candidates.push_back(pairKey(player, index));
-}
-
-// The sums of mayTouch for a circle, four players at a time.
-inline bool PhysicsWorld::screenAgainstPlayers(sf::Vector2f centre, float radius, std::uint32_t index)
+__attribute__((noinline)) bool PhysicsWorld::keepNearBoxHubs(sf::Vector2f centre, float radius, std::uint32_t index)
 {
     bool near = false;
-    const float bulletRadiusSquared = radius * radius;
-    for (const PlayerLanes& lanes : circlePlayers)
+    for (const HubShape& hub : boxHubs)
+    {
+        if (!mayTouch(centre, radius, hub.shape.point, hub.shape.extent, true))
+            continue;
+        candidates.push_back(pairKey(hub.index, index));
+        near = true;
+    }
+    return near;
+}
+
+__attribute__((noinline, cold)) void PhysicsWorld::keepOtherHubs(std::uint32_t index)
+{
+    for (const std::uint32_t hub : otherHubs)
+        candidates.push_back(pairKey(hub, index));
+}
+
+// The sums of mayTouch for a circle, four hubs at a time.
+inline bool PhysicsWorld::screenAgainstHubs(sf::Vector2f centre, float radius, std::uint32_t index)
+{
+    bool near = false;
+    const float radiusSquared = radius * radius;
+    for (const HubLanes& lanes : circleHubs)
     {
         const Lanes dx = centre.x - lanes.x;
         const Lanes dy = centre.y - lanes.y;
-        const Lanes reach = lanes.radiusSquared + bulletRadiusSquared;
+        const Lanes reach = lanes.radiusSquared + radiusSquared;
         const LaneMask hit = reach * 1.001f + 1.f > dx * dx + dy * dy;
         std::uint64_t halves[2];
         std::memcpy(halves, &hit, sizeof halves);
         if ((halves[0] | halves[1]) == 0)
             continue;
-        keepNearPlayers(lanes, hit, index);
+        keepNearHubs(lanes, hit, index);
         near = true;
     }
-    if (otherPlayers.empty())
+    if (!boxHubs.empty() && keepNearBoxHubs(centre, radius, index))
+        near = true;
+    if (otherHubs.empty())
         return near;
-    keepOtherPlayers(index);
+    keepOtherHubs(index);
     return true;
 }
 
@@ -427,22 +544,22 @@ inline bool PhysicsWorld::screenAgainstPlayers(sf::Vector2f centre, float radius
 void PhysicsWorld::gatherBodies(const float* deltaTime)
 {
     // Only grows after bodies were added, so a running match allocates nothing here.
-    activePlayers.reserve(playerSlots.size());
+    activeHubs.reserve(hubSlots.size());
     activeBodies.reserve(slots.size());
     screenedBodies.reserve(slots.size());
     shapes.reserve(slots.size());
-    playerEntries.reserve(playerSlots.size());
+    hubEntries.reserve(hubSlots.size());
     candidates.reserve(slots.size());
     clearScratch();
 
-    for (const std::uint32_t i : playerSlots)
+    for (const std::uint32_t i : hubSlots)
         if (slots[i].active)
-            activePlayers.push_back({copyShape(slots[i]), i});
-    layOutPlayers();
+            activeHubs.push_back({copyShape(slots[i]), i});
+    layOutHubs();
     // Nothing in this pass switches an object on or off, so the active list holds still.
     const std::uint32_t* const walk = activeSlots.data();
     const std::size_t count = activeSlots.size();
-    std::size_t nextPlayer = 0;
+    std::size_t nextHub = 0;
     std::size_t k = 0;
     for (; k + 3 * lookAhead < count; ++k)
     {
@@ -450,7 +567,7 @@ void PhysicsWorld::gatherBodies(const float* deltaTime)
         prefetchOwnerAndBody(*ahead.owner, *ahead.body);
         prefetchLists(*slots[walk[k + 2 * lookAhead]].body);
         prefetchCollider(*slots[walk[k + lookAhead]].body);
-        gatherBody(walk[k], deltaTime, nextPlayer);
+        gatherBody(walk[k], deltaTime, nextHub);
     }
     for (; k < count; ++k)
     {
@@ -458,23 +575,23 @@ void PhysicsWorld::gatherBodies(const float* deltaTime)
             prefetchLists(*slots[walk[k + 2 * lookAhead]].body);
         if (k + lookAhead < count)
             prefetchCollider(*slots[walk[k + lookAhead]].body);
-        gatherBody(walk[k], deltaTime, nextPlayer);
+        gatherBody(walk[k], deltaTime, nextHub);
     }
 }
 
 __attribute__((always_inline)) inline void PhysicsWorld::gatherBody(std::uint32_t i, const float* deltaTime,
-                                                                    std::size_t& nextPlayer)
+                                                                    std::size_t& nextHub)
 {
     const BodySlot& slot = slots[i];
-    if (slot.type & Player)
+    if (slot.hub)
     {
-        playerEntries.push_back(static_cast<std::uint32_t>(screenedBodies.size()));
+        hubEntries.push_back(static_cast<std::uint32_t>(screenedBodies.size()));
         screenedBodies.push_back(i);
-        shapes.push_back(activePlayers[nextPlayer++].shape);
+        shapes.push_back(activeHubs[nextHub++].shape);
         activeBodies.push_back(i);
         return;
     }
-    CircleCollisionComponent* const circle = (slot.type & Blocker) ? nullptr : soleCircle(*slot.body);
+    CircleCollisionComponent* const circle = soleCircle(*slot.body);
     if (!circle)
     {
         screenedBodies.push_back(i);
@@ -482,31 +599,35 @@ __attribute__((always_inline)) inline void PhysicsWorld::gatherBody(std::uint32_
         activeBodies.push_back(i);
         return;
     }
-    const bool near = screenAgainstPlayers(centerOf(*circle), circle->getRadius(), i);
-    if (deltaTime && !near)
+    const bool near = screenAgainstHubs(centerOf(*circle), circle->getRadius(), i);
+    if (deltaTime && !near && !slot.movable)
         integrateCircleBody(*slot.owner, *slot.body, *circle, *deltaTime);
     else
         activeBodies.push_back(i);
 }
 
-// Screens the pairs of an active player with another screened body and keeps, in the order of
+// Screens the pairs of an active hub with another screened body and keeps, in the order of
 // the walk over every pair, every pair that may touch; a shape the screen does not know is kept.
 void PhysicsWorld::findCandidates()
 {
     const std::size_t count = screenedBodies.size();
-    for (const std::uint32_t p : playerEntries)
+    for (const std::uint32_t p : hubEntries)
     {
-        const ShapeCopy& player = shapes[p];
+        const ShapeCopy& hub = shapes[p];
         for (std::size_t q = 0; q < count; ++q)
         {
             const ShapeCopy& other = shapes[q];
-            // Two players meet once, in the loop of the earlier one.
-            if (q <= p && (other.type & Player))
+            // Two hubs meet once, in the loop of the earlier one.
+            if (q <= p && other.hub)
                 continue;
-            const bool keep = player.outline == Outline::Circle && other.outline != Outline::Other
-                                  ? mayTouch(player.point, player.extent.x, other.point, other.extent,
-                                             other.outline == Outline::Box)
-                                  : player.outline == Outline::Other || other.outline == Outline::Other;
+            bool keep;
+            if (hub.outline == Outline::Other || other.outline == Outline::Other)
+                keep = true;
+            else if (hub.outline == Outline::Circle)
+                keep = mayTouch(hub.point, hub.extent.x, other.point, other.extent, other.outline == Outline::Box);
+            else // no rule tests two boxes
+                keep = other.outline == Outline::Circle &&
+                       mayTouch(other.point, other.extent.x, hub.point, hub.extent, true);
             if (keep)
                 candidates.push_back(pairKey(screenedBodies[p], screenedBodies[q]));
         }
@@ -516,32 +637,32 @@ void PhysicsWorld::findCandidates()
 
 void PhysicsWorld::testPair(std::uint32_t i, std::uint32_t j)
 {
-    BodySlot& a = slots[i];
-    BodySlot& b = slots[j];
+    const BodySlot& a = slots[i];
+    const BodySlot& b = slots[j];
     if (!a.active || !b.active)
         return;
-    const std::uint32_t shared = a.type & b.type & (Player | Bullet | Blocker);
-    if (shared == Bullet || shared == Blocker)
+    if (!meets(a.category, b.mask) || !meets(b.category, a.mask))
         return;
     RigidBodyComponent& bodyA = *a.body;
     RigidBodyComponent& bodyB = *b.body;
     if (bodyA.mass == 0.f && bodyB.mass == 0.f)
         return;
-    const Rule rule = ruleFor(a.type, b.type);
-    if (rule == Rule::None)
+    ContactRule rule;
+    if (!ruleFor(a.category, b.category, rule))
         return;
     for (const auto& colliderA : bodyA.colliders)
     {
         for (const auto& colliderB : bodyB.colliders)
         {
             ContactResult contact;
-            if (!findContact(rule, *colliderA, *colliderB, contact))
+            if (!findContact(rule.shapes, *colliderA, *colliderB, contact))
                 continue;
-            if (rule != Rule::PlayerBullet)
+            if (rule.resolve)
                 collisions.push_back(makeRecord(i, j, contact.depth, contact.normal));
             // The reaction may knock either owner out, which the slots' flags follow at once; the
             // rest of this pair's colliders still meet, as in the walk over every pair.
-            bodyA.onCollision(bodyB);
+            if (rule.report)
+                bodyA.onCollision(bodyB);
         }
     }
 }
@@ -550,27 +671,15 @@ void PhysicsWorld::resolveCollisions() { resolveCollisionRecords(collisions); }
 
 void PhysicsWorld::integrate(float deltaTime)
 {
-    // Nothing becomes active during a step, so the bodies active at its start are the candidates.
+    // The bodies active when the step began, less those integrated early, and those the
+    // reactions switched on.
     for (const std::uint32_t index : activeBodies)
     {
         const BodySlot& slot = slots[index];
         if (slot.active)
             integrateBody(*slot.body, deltaTime);
     }
-}
-
-int advancePhysics(PhysicsWorld& world, float deltaTime)
-{
-    // A frame time of zero or less could never drain the bank: the loop would not end.
-    if (!(deltaTime > 0.f))
-        return 0;
-    int steps = 0;
-    world.accumulator += deltaTime;
-    while (world.accumulator > deltaTime)
-    {
-        world.step(deltaTime);
-        world.accumulator -= deltaTime;
-        ++steps;
-    }
-    return steps;
+    for (const std::uint32_t index : activatedInWalk)
+        if (slots[index].active)
+            integrateBody(*slots[index].body, deltaTime);
 }

@@ -6,6 +6,7 @@
 
 #include <SFML/System/Vector2.hpp>
 
+#include <cstdint>
 #include <vector>
 
 class CollisionComponent;
@@ -38,6 +39,11 @@ public:
     float bounciness;
     float mass;
     float inverseMass;
+    // What the body is and what it meets, as Box2D filters: a pair is tested only when each
+    // body's category shares a bit with the other's mask. A world reads them when the body is
+    // added to it.
+    std::uint32_t categoryBits = 0x1;
+    std::uint32_t maskBits = ~std::uint32_t(0);
 
 private:
     const ContactReaction* contactReaction = nullptr;

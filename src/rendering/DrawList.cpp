@@ -1,15 +1,54 @@
 #include "rendering/DrawList.hpp"
 
 #include "objects/GameObject.hpp"
-#include "physics/BoxCollisionComponent.hpp"
-#include "physics/CircleCollisionComponent.hpp"
+#include "physics/ColliderPainter.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "rendering/ContextHold.hpp"
 #include "rendering/RenderComponent.hpp"
 
+#include <SFML/Graphics/CircleShape.hpp>
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTarget.hpp>
 
 #include <algorithm>
+
+namespace
+{
+constexpr std::size_t circlePoints = 40;
+
+// The overlay's outlines as SFML shapes, built when drawn: the overlay is seldom on, and two
+// thousand bullets' outlines would otherwise be kept for it.
+class OutlinePainter : public ColliderPainter
+{
+public:
+    OutlinePainter(sf::RenderTarget& target, const ColliderColours& colours) : target(target), colours(colours) {}
+
+    void circle(sf::Vector2f position, float radius, std::uint32_t category) override
+    {
+        sf::CircleShape outline(radius, circlePoints);
+        outline.setPosition(position);
+        draw(outline, category);
+    }
+    void box(sf::Vector2f position, sf::Vector2f size, std::uint32_t category) override
+    {
+        sf::RectangleShape outline(size);
+        outline.setPosition(position);
+        draw(outline, category);
+    }
+
+private:
+    void draw(sf::Shape& outline, std::uint32_t category)
+    {
+        outline.setFillColor(sf::Color::Transparent);
+        outline.setOutlineThickness(1.f);
+        outline.setOutlineColor(colours.colourOf(category));
+        target.draw(outline);
+    }
+
+    sf::RenderTarget& target;
+    const ColliderColours& colours;
+};
+} // namespace
 
 void DrawList::addRenderComponent(std::shared_ptr<RenderComponent> component)
 {
@@ -46,17 +85,8 @@ void DrawList::draw(sf::RenderTarget& target)
 
 void DrawList::drawColliders(const RigidBodyComponent& body, sf::RenderTarget& target) const
 {
-    for (const auto& collider : body.colliders)
-    {
-        switch (collider->getShape())
-        {
-        case ColliderShape::Box: target.draw(static_cast<const BoxCollisionComponent&>(*collider).getOutline()); break;
-        case ColliderShape::Circle:
-            target.draw(static_cast<const CircleCollisionComponent&>(*collider).getOutline());
-            break;
-        case ColliderShape::Other: break;
-        }
-    }
+    OutlinePainter painter(target, colliderColours);
+    paintColliders(body, painter);
 }
 
 void DrawList::clear()

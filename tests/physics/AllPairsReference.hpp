@@ -1,5 +1,5 @@
 // The physics step with detection walking every pair of bodies, written plainly from the
-// contact rules with no pruning. The game's walk visits only pairs that contain a player; the
+// contact rules with no pruning. The game's walk visits only pairs that contain a hub; the
 // tests (and the benchmarks) hold it against this one.
 #pragma once
 

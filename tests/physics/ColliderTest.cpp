@@ -42,37 +42,15 @@ TEST(Colliders, BoxIsCentredOnItsOwnerUntilTheBodyUpdatesIt)
     EXPECT_EQ(box->getPosition(), sf::Vector2f(68.f, 84.f));
     holder.body->update(0.f);
     EXPECT_EQ(box->getPosition(), sf::Vector2f(100.f, 100.f));
-    EXPECT_EQ(box->getOutline().getPosition(), sf::Vector2f(100.f, 100.f));
-    EXPECT_EQ(box->getOutline().getSize(), sf::Vector2f(64.f, 32.f));
 }
 
-TEST(Colliders, CircleAndItsOutlineFollowMovesAndPlacements)
+TEST(Colliders, CircleFollowsMovesAndPlacements)
 {
     Holder holder(Bullet | Level, {50.f, 60.f});
     const auto circle = holder.add<CircleCollisionComponent>(10.f);
     EXPECT_EQ(circle->getPosition(), sf::Vector2f(50.f, 60.f));
     circle->move({3.f, -2.f});
     EXPECT_EQ(circle->getPosition(), sf::Vector2f(53.f, 58.f));
-    EXPECT_EQ(circle->getOutline().getPosition(), sf::Vector2f(53.f, 58.f));
     circle->setPosition({5.f, 5.f});
     EXPECT_EQ(circle->getPosition(), sf::Vector2f(5.f, 5.f));
-    EXPECT_EQ(circle->getOutline().getPosition(), sf::Vector2f(5.f, 5.f));
-}
-
-TEST(Colliders, OutlinesAreColouredByTheOwnersType)
-{
-    const std::pair<std::uint32_t, sf::Color> cases[] = {
-        {Player | Level, sf::Color::Green},  {Player | 0x8, sf::Color::Green},     {0x8, sf::Color::Red},
-        {Bullet | Level, sf::Color::Yellow}, {Blocker | Level, sf::Color::Yellow},
-    };
-    for (const auto& [type, colour] : cases)
-    {
-        Holder holder(type, {0.f, 0.f});
-        const auto box = holder.add<BoxCollisionComponent>(sf::Vector2f(8.f, 8.f));
-        const auto circle = holder.add<CircleCollisionComponent>(4.f);
-        EXPECT_EQ(box->getOutline().getOutlineColor(), colour) << type;
-        EXPECT_EQ(circle->getOutline().getOutlineColor(), colour) << type;
-        EXPECT_EQ(circle->getOutline().getPointCount(), 40u);
-        EXPECT_EQ(circle->getOutline().getFillColor(), sf::Color::Transparent);
-    }
 }

@@ -9,6 +9,21 @@
 #include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 
+PhysicsScene::PhysicsScene(PhysicsWorld& world) : world(world) { world.setContactRules(contactRules()); }
+
+const ContactRuleTable& PhysicsScene::contactRules()
+{
+    static const ContactRuleTable rules = {
+        {Player, Bullet, ContactShapes::CircleCircle, false, true, true},
+        {Player, Player, ContactShapes::CircleCircle, true, true},
+        {Player, Blocker, ContactShapes::CircleBox, true, true},
+        {Blocker, Player, ContactShapes::BoxCircle, true, true},
+    };
+    return rules;
+}
+
+std::uint32_t PhysicsScene::categoryOf(std::uint32_t type) { return type & (Player | Bullet | Blocker); }
+
 PhysicsScene::~PhysicsScene()
 {
     for (const auto& body : bodies)
@@ -26,6 +41,8 @@ std::shared_ptr<RigidBodyComponent> PhysicsScene::addBody(const std::string& nam
         object->addComponent(std::make_shared<PlayerController>(object, 0, sf::Vector2f(), 1.f));
     auto body = std::make_shared<RigidBodyComponent>(object, 0.f, mass);
     body->setContactReaction(&ContactRules::instance());
+    body->categoryBits = categoryOf(type);
+    body->maskBits = categoriesMet(contactRules(), body->categoryBits);
     object->addComponent(body);
     objects.push_back(object);
     bodies.push_back(body);

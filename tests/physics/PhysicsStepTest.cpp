@@ -407,17 +407,3 @@ TEST(PhysicsActiveList, FollowsEveryBodyOfAnOwnerInEveryWorldWhileTheWorldLasts)
     EXPECT_EQ(owner->getPosition().x, 0.95f * 64.f * frame + 0.95f * 0.95f * 64.f * frame);
     owner->clearComponents();
 }
-
-// The frame loop's rule: bank the frame time, step while more than one frame time is banked.
-TEST(PhysicsAccumulator, StepsOncePerSteadyFrameAndTwiceInAFrameHalfAsLong)
-{
-    PhysicsWorld world;
-    const std::pair<float, int> frames[] = {
-        {frame, 0}, // the first frame only fills the bank
-        {frame, 1},       {frame, 1}, {frame / 2.f, 2},
-        {frame / 2.f, 1}, {0.f, 0}, // a zero frame time runs nothing and returns
-        {frame / 2.f, 1},
-    };
-    for (std::size_t i = 0; i < std::size(frames); ++i)
-        EXPECT_EQ(advancePhysics(world, frames[i].first), frames[i].second) << "frame " << i;
-}

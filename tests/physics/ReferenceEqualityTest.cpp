@@ -1,4 +1,4 @@
-// The game's detection visits only the active bodies' pairs that contain a player; on random
+// The game's detection visits only the active bodies' pairs that contain a hub (a player); on random
 // crowded scenes, with a pool of inactive bullets of which some are fired between steps, it
 // must do exactly what the walk over every pair does: the same records, the same reactions
 // in the same order (seen in the log), and bit for bit the same bodies afterwards.
@@ -6,6 +6,7 @@
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"
 #include "physics/AllPairsReference.hpp"
+#include "physics/ContactReaction.hpp"
 #include "physics/PhysicsManager.hpp"
 #include "physics/PhysicsScene.hpp"
 #include "physics/RigidBodyComponent.hpp"
@@ -294,4 +295,78 @@ TEST(PhysicsReference, PrunedDetectionMatchesTheWalkOverEveryPair)
     EXPECT_GT(records, 100u);
     EXPECT_GT(knockOuts, 100u);
     EXPECT_GT(playerContacts, 50u);
+}
+
+namespace
+{
+// In the middle of the walk: switches the other owner off and on again, knocks its own out and
+// wakes a parked body.
+class Flicker : public ContactReaction
+{
+public:
+    void react(RigidBodyComponent& self, RigidBodyComponent& other) const override
+    {
+        other.getOwner()->setActive(false);
+        other.getOwner()->setActive(true);
+        self.getOwner()->setActive(false);
+        if (parked)
+            parked->setActive(true);
+    }
+
+    GameObject* parked = nullptr;
+};
+
+// A parked bullet far from everything, a player with two bullets on it, two players on each other.
+void buildFlickering(PhysicsScene& scene, Flicker& flicker)
+{
+    const auto parked = scene.addBullet({1000.f, 1000.f});
+    PhysicsScene::ownerOf(*parked).setActive(false);
+    parked->velocity = {640.f, 0.f};
+    flicker.parked = &PhysicsScene::ownerOf(*parked);
+    scene.addPlayer({0.f, 0.f});
+    scene.addBullet({40.f, 40.f});
+    scene.addBullet({20.f, 20.f});
+    scene.addPlayer({300.f, 0.f})->velocity = {64.f, 0.f};
+    scene.addPlayer({320.f, 0.f});
+}
+} // namespace
+
+TEST(PhysicsReference, ReactionsSwitchingOwnersDuringTheWalkLeaveTheActiveListRight)
+{
+    LogCapture log;
+    PhysicsWorld gameWorld;
+    PhysicsWorld referenceWorld;
+    PhysicsScene gameScene(gameWorld);
+    PhysicsScene referenceScene(referenceWorld);
+    Flicker gameFlicker;
+    Flicker referenceFlicker;
+    buildFlickering(gameScene, gameFlicker);
+    buildFlickering(referenceScene, referenceFlicker);
+    const BodyList& gameBodies = gameWorld.getBodies();
+    const BodyList& referenceBodies = referenceWorld.getBodies();
+    for (const auto& body : gameBodies)
+        body->setContactReaction(&gameFlicker);
+    for (const auto& body : referenceBodies)
+        body->setContactReaction(&referenceFlicker);
+
+    RecordList referenceRecords;
+    // The second step shows the list the first left: the knocked-out players stay put, the woken
+    // bullet and the flickered bodies move on.
+    for (int step = 0; step < 3; ++step)
+    {
+        const std::string where = "step " + std::to_string(step);
+        log.clear();
+        gameWorld.step(frame);
+        const auto gameLines = log.lines();
+        log.clear();
+        stepAllPairs(referenceBodies, referenceRecords, frame);
+        ASSERT_EQ(view(gameBodies, gameWorld.getCollisions()), view(referenceBodies, referenceRecords)) << where;
+        ASSERT_EQ(gameLines, log.lines()) << where;
+        expectSameBodies(gameBodies, referenceBodies, where);
+        if (step == 0)
+            EXPECT_EQ(gameLines.size(), 2u); // the second bullet finds its player knocked out
+    }
+    EXPECT_GT(PhysicsScene::ownerOf(*gameBodies[0]).getPosition().x, 1000.f);
+    EXPECT_FALSE(PhysicsScene::ownerOf(*gameBodies[1]).isActive());
+    EXPECT_TRUE(PhysicsScene::ownerOf(*gameBodies[2]).isActive());
 }

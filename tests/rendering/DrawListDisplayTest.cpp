@@ -75,6 +75,7 @@ protected:
     {
         const auto object = makeObject(type, position);
         auto body = std::make_shared<RigidBodyComponent>(object, 0.f, 1.f);
+        body->categoryBits = type;
         object->addComponent(body);
         bodies.push_back(body);
         list.addRigidBody(body);
@@ -166,9 +167,11 @@ TEST_F(DrawListDisplay, SpriteSitsOnItsTopLeftCornerAndTurnsAboutItsCentre)
 }
 
 // Player circle at (20, 20) radius 20, bullet circle at (120, 20) radius 10, blocker box at
-// (200, 20) size 40 x 20; outlines are one pixel outside each shape.
-TEST_F(DrawListDisplay, ColliderOverlayOutlinesPlayersGreenAndTheRestYellow)
+// (200, 20) size 40 x 20; outlines are one pixel outside each shape. Each body's category is its
+// type, and the colours are the first whose bits it meets.
+TEST_F(DrawListDisplay, ColliderOverlayOutlinesEachCategoryInTheColourHandedIn)
 {
+    list.setColliderColours({{{Player, sf::Color::Green}, {Bullet | Player, sf::Color::Red}}, sf::Color::Yellow});
     addCollider<CircleCollisionComponent>(addBody(Player | Level, {20.f, 20.f}), 20.f);
     addCollider<CircleCollisionComponent>(addBody(Bullet | Level, {120.f, 20.f}), 10.f);
     addCollider<BoxCollisionComponent>(addBody(Blocker | Level, {200.f, 20.f}), sf::Vector2f(40.f, 20.f));
@@ -176,7 +179,7 @@ TEST_F(DrawListDisplay, ColliderOverlayOutlinesPlayersGreenAndTheRestYellow)
     const sf::Image& image = render();
     EXPECT_EQ(image.getPixel(40, 19), sf::Color::Green);   // top of the player's circle
     EXPECT_EQ(image.getPixel(40, 40), background);         // hollow
-    EXPECT_EQ(image.getPixel(130, 19), sf::Color::Yellow); // top of the bullet's circle
+    EXPECT_EQ(image.getPixel(130, 19), sf::Color::Red);    // top of the bullet's circle
     EXPECT_EQ(image.getPixel(199, 30), sf::Color::Yellow); // left side of the blocker's box
     EXPECT_EQ(image.getPixel(220, 19), sf::Color::Yellow); // top side
     EXPECT_EQ(image.getPixel(220, 30), background);
