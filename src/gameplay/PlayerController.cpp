@@ -126,6 +126,8 @@ void PlayerController::update(float deltaTime)
 
 void PlayerController::onKeyPressed(std::int32_t key)
 {
+    // A press is the first update a key is held, so a tap shorter than a frame is logged too.
+    Debug::logPieces<PlayerController>(Info, "Player ", playerNumber(playerIndex), " held key ", keyName(key));
     // Keyboard directions are already of unit length, so the dash takes them as they are.
     if (inPlay() && !usesGamepad() && isActionKey("dash", key) && canDash())
         dash();

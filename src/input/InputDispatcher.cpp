@@ -6,6 +6,8 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 
+#include <SFML/Window/Event.hpp>
+
 #include <algorithm>
 #include <string>
 
@@ -57,6 +59,23 @@ void InputDispatcher::update()
     if (pauseAsked && togglePause)
         togglePause();
     findActivePlayers();
+    pollPlayers();
+    // A latched press counts at this update only; without the focus it is dropped unseen.
+    pressedKeys.clear();
+    pressedButtons.clear();
+}
+
+void InputDispatcher::notePress(const sf::Event& event)
+{
+    if (event.type == sf::Event::KeyPressed)
+        pressedKeys.insert(event.key.code);
+    else if (event.type == sf::Event::JoystickButtonPressed)
+        // Button values are SFML's button indexes.
+        pressedButtons.insert({event.joystickButton.joystickId, static_cast<Button>(event.joystickButton.button)});
+}
+
+void InputDispatcher::pollPlayers()
+{
     if (!pollKeys())
         return;
     for (const auto& [playerIndex, gamepad] : playerControllers)
@@ -64,7 +83,15 @@ void InputDispatcher::update()
             return;
 }
 
-bool InputDispatcher::isKeyDown(std::int32_t key) const { return focused && device->isKeyDown(key); }
+bool InputDispatcher::isKeyDown(std::int32_t key) const
+{
+    return focused && (pressedKeys.count(key) != 0 || device->isKeyDown(key));
+}
+
+bool InputDispatcher::isButtonDown(unsigned gamepad, Button button) const
+{
+    return focused && (pressedButtons.count({gamepad, button}) != 0 || device->isButtonDown(gamepad, button));
+}
 
 bool InputDispatcher::pausePressed() const
 {
@@ -72,7 +99,7 @@ bool InputDispatcher::pausePressed() const
         if (keyOwners.count(key) == 0 && isKeyDown(key))
             return true;
     for (const unsigned gamepad : connectedGamepads)
-        if (focused && device->isButtonDown(gamepad, Button::Start))
+        if (isButtonDown(gamepad, Button::Start))
             return true;
     return false;
 }
@@ -187,7 +214,7 @@ bool InputDispatcher::pollButtons(std::int32_t playerIndex, unsigned gamepad)
     auto& held = heldButtons[gamepad];
     for (const Button button : buttons->second)
     {
-        const InputEvent event = advanceHeld(held, button, focused && device->isButtonDown(gamepad, button));
+        const InputEvent event = advanceHeld(held, button, isButtonDown(gamepad, button));
         if (isActive(playerIndex) && !dispatch(buttonActions, playerIndex, event, button))
             return false;
     }

@@ -16,9 +16,11 @@
 #include "support/LogCapture.hpp"
 #include "support/ScriptedGameInput.hpp"
 
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -351,6 +353,35 @@ TEST_F(PlayerControllerTest, OutsideThePlayStateHeldKeysAreLoggedButNothingMoves
     frame(player);
     EXPECT_FALSE(player.controller->isDashing());
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
+}
+
+TEST_F(PlayerControllerTest, EveryUpdateAKeyIsDownLogsOneLineAndATapOne)
+{
+    addPlayer(0);
+    const auto second = addPlayer(1);
+    const std::string line = "[INFO][PlayerController]Player 2 held key RControl";
+    const auto count = [&line](const LogCapture& log) {
+        const auto messages = log.messages();
+        return std::count(messages.begin(), messages.end(), line);
+    };
+
+    LogCapture log;
+    device.press(bindings[1].deflect);
+    for (int update = 0; update < 3; ++update)
+        frame(second);
+    device.release(bindings[1].deflect);
+    frame(second);
+    EXPECT_EQ(count(log), 3);
+
+    // Down and up again between two updates, seen only by the window's event.
+    log.clear();
+    sf::Event press;
+    press.type = sf::Event::KeyPressed;
+    press.key.code = bindings[1].deflect;
+    input.notePress(press);
+    frame(second);
+    frame(second);
+    EXPECT_EQ(count(log), 1);
 }
 
 TEST_F(PlayerControllerTest, EveryKeyboardPlayerMovesAndDashesWithItsOwnKeys)

@@ -6,6 +6,7 @@
 #include "support/LogCapture.hpp"
 #include "support/ScriptedInputDevice.hpp"
 
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,23 @@ protected:
             input.registerButtonAction(player, event, [this, player, event](Button button) {
                 seen.push_back({player, event, static_cast<std::int32_t>(button)});
             });
+    }
+
+    // What the window's events report of a key or button going down.
+    void notePress(std::int32_t key)
+    {
+        sf::Event event;
+        event.type = sf::Event::KeyPressed;
+        event.key.code = static_cast<sf::Keyboard::Key>(key);
+        input.notePress(event);
+    }
+    void noteButtonPress(unsigned gamepad, Button button)
+    {
+        sf::Event event;
+        event.type = sf::Event::JoystickButtonPressed;
+        event.joystickButton.joystickId = gamepad;
+        event.joystickButton.button = static_cast<unsigned>(button);
+        input.notePress(event);
     }
 
     std::vector<Seen> frame()
@@ -510,4 +528,129 @@ TEST_F(InputDispatcherTest, CallbackThatResetsTheBindingsEndsTheFrameWithoutHarm
     // The new bindings hold from the next frame on: W is still owned, with no callbacks.
     EXPECT_TRUE(frame().empty());
     EXPECT_EQ(calls, 1);
+}
+
+namespace
+{
+// What happens to a key between two updates, as the window's events and the keyboard tell it.
+enum class Between
+{
+    Nothing,
+    Tap,         // pressed and released again: only the event tells
+    TwoTaps,     // twice so
+    Press,       // pressed and still down
+    Release,     // let go
+    Retap,       // let go and pressed again: down at the update, as if held on
+    TapUnfocused // a tap while the window has no focus at the update
+};
+} // namespace
+
+TEST_F(InputDispatcherTest, PressesBetweenUpdatesAreLatchedForTheNextUpdateOnly)
+{
+    using E = InputEvent;
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<Between, E>> updates;
+    } cases[] = {
+        {"a tap", {{Between::Tap, E::Pressed}, {Between::Nothing, E::Released}, {Between::Nothing, E::NotHeld}}},
+        {"two taps between the same updates", {{Between::TwoTaps, E::Pressed}, {Between::Nothing, E::Released}}},
+        {"taps before two updates in a row",
+         {{Between::Tap, E::Pressed}, {Between::Tap, E::Held}, {Between::Nothing, E::Released}}},
+        {"a tap after a release",
+         {{Between::Press, E::Pressed},
+          {Between::Release, E::Released},
+          {Between::Tap, E::Pressed},
+          {Between::Nothing, E::Released}}},
+        {"a hold",
+         {{Between::Press, E::Pressed},
+          {Between::Nothing, E::Held},
+          {Between::Nothing, E::Held},
+          {Between::Release, E::Released},
+          {Between::Nothing, E::NotHeld}}},
+        {"a hold let go and pressed again",
+         {{Between::Press, E::Pressed}, {Between::Retap, E::Held}, {Between::Release, E::Released}}},
+        {"a tap without the focus, which is dropped",
+         {{Between::TapUnfocused, E::NotHeld}, {Between::Nothing, E::NotHeld}}},
+        {"a held key losing the focus", {{Between::Press, E::Pressed}, {Between::TapUnfocused, E::Released}}},
+    };
+    addPlayer(0);
+    input.registerKey(W, 0);
+    recordKeys(0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (std::size_t i = 0; i < c.updates.size(); ++i)
+        {
+            input.setFocused(true);
+            switch (c.updates[i].first)
+            {
+            case Between::Nothing: break;
+            case Between::Tap: notePress(W); break;
+            case Between::TwoTaps:
+                notePress(W);
+                notePress(W);
+                break;
+            case Between::Press:
+                device.press(W);
+                notePress(W);
+                break;
+            case Between::Release: device.release(W); break;
+            case Between::Retap: notePress(W); break;
+            case Between::TapUnfocused:
+                notePress(W);
+                input.setFocused(false);
+                break;
+            }
+            EXPECT_EQ(frame(), (std::vector<Seen>{{0, c.updates[i].second, W}})) << "update " << i;
+        }
+        device.release(W);
+        input.setFocused(true);
+        frame();
+    }
+}
+
+TEST_F(InputDispatcherTest, TapsOfGamepadButtonsEscapeAndThePauseKeysAreNotLost)
+{
+    int pauses = 0;
+    input.setTogglePause([&pauses] { ++pauses; });
+    device.connect(0);
+    ASSERT_TRUE(input.init());
+    addPlayer(0);
+    input.assignController(0);
+    input.registerButton(Button::X, 0);
+    recordButtons(0);
+
+    noteButtonPress(0, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, X}}));
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Released, X}}));
+
+    // Each tap asks for one pause, and a tap of a button on another gamepad's slot is not this one's.
+    noteButtonPress(1, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::NotHeld, X}}));
+    for (const auto& tap : std::vector<std::function<void()>>{[&] { notePress(sf::Keyboard::P); },
+                                                              [&] { notePress(sf::Keyboard::Pause); },
+                                                              [&] { noteButtonPress(0, Button::Start); }})
+    {
+        pauses = 0;
+        tap();
+        frame();
+        frame();
+        EXPECT_EQ(pauses, 1);
+    }
+
+    notePress(Escape);
+    frame();
+    frame();
+    EXPECT_EQ(windowCloses, 1);
+
+    // Without the focus the tap is dropped, not kept for when it comes back.
+    input.setFocused(false);
+    notePress(Escape);
+    noteButtonPress(0, Button::Start);
+    frame();
+    input.setFocused(true);
+    frame();
+    EXPECT_EQ(windowCloses, 1);
+    EXPECT_EQ(pauses, 1);
 }
