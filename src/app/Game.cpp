@@ -153,10 +153,10 @@ void Game::processEvents()
             followWindowSize();
         // A copy keeps the GUI alive even if a callback replaces it.
         const auto gui = guiManager->getGui();
-        // A press is latched for the next update, which polls too late for a short tap; one that a
-        // key cap takes, or the Escape that cancelled it, is the GUI's alone.
+        // Presses are latched for the next update, which polls too late for a short tap; a key that
+        // a key cap takes, or the Escape that cancelled it, is the GUI's alone.
         if (!gui || !gui->holdsEscape())
-            inputManager->notePress(event);
+            inputManager->noteEvent(event);
         if (gui)
             gui->handleEvent(event);
     }

@@ -9,6 +9,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 // The log names the manager the game knows, whichever instance writes.
@@ -28,6 +29,26 @@ InputEvent advanceHeld(Set& held, typename Set::value_type value, bool down)
     if (down)
         return held.insert(value).second ? InputEvent::Pressed : InputEvent::Held;
     return held.erase(value) != 0 ? InputEvent::Released : InputEvent::NotHeld;
+}
+
+// A press the last update already counted down (its poll ran before the event came), or a held
+// key's repeat, is not latched again: one tap would count at two updates. After a release it is new.
+template <class Value>
+void latchPress(const Value& value, bool heldAtLastUpdate, std::set<Value>& pressed, std::set<Value>& released)
+{
+    if (!heldAtLastUpdate || released.count(value) != 0)
+        pressed.insert(value);
+    released.erase(value);
+}
+
+// After an update: a key counted down by its latch alone, and let go after the press, stays let
+// go, so that its next press is new; the other releases are past.
+template <class Value>
+void endLatches(std::set<Value>& pressed, std::set<Value>& released)
+{
+    for (auto value = released.begin(); value != released.end();)
+        value = pressed.count(*value) != 0 ? std::next(value) : released.erase(value);
+    pressed.clear();
 }
 
 float applyDeadZone(float value) { return (value > -deadZone && value < deadZone) ? 0.f : value; }
@@ -61,17 +82,33 @@ void InputDispatcher::update()
     findActivePlayers();
     pollPlayers();
     // A latched press counts at this update only; without the focus it is dropped unseen.
-    pressedKeys.clear();
-    pressedButtons.clear();
+    endLatches(pressedKeys, releasedKeys);
+    endLatches(pressedButtons, releasedButtons);
 }
 
-void InputDispatcher::notePress(const sf::Event& event)
+void InputDispatcher::noteEvent(const sf::Event& event)
 {
-    if (event.type == sf::Event::KeyPressed)
-        pressedKeys.insert(event.key.code);
-    else if (event.type == sf::Event::JoystickButtonPressed)
-        // Button values are SFML's button indexes.
-        pressedButtons.insert({event.joystickButton.joystickId, static_cast<Button>(event.joystickButton.button)});
+    // Button values are SFML's button indexes.
+    const auto button = [&event] {
+        return std::pair<unsigned, Button>(event.joystickButton.joystickId,
+                                           static_cast<Button>(event.joystickButton.button));
+    };
+    switch (event.type)
+    {
+    case sf::Event::KeyPressed:
+        latchPress<std::int32_t>(event.key.code, heldKeys.count(event.key.code) != 0, pressedKeys, releasedKeys);
+        break;
+    case sf::Event::KeyReleased: releasedKeys.insert(event.key.code); break;
+    case sf::Event::JoystickButtonPressed:
+    {
+        const auto held = heldButtons.find(button().first);
+        const bool wasHeld = held != heldButtons.end() && held->second.count(button().second) != 0;
+        latchPress(button(), wasHeld, pressedButtons, releasedButtons);
+        break;
+    }
+    case sf::Event::JoystickButtonReleased: releasedButtons.insert(button()); break;
+    default: break;
+    }
 }
 
 void InputDispatcher::pollPlayers()

@@ -37,9 +37,9 @@ public:
 
     bool init();
     void update();
-    // Takes the key and gamepad button presses among the window's events (others are ignored):
-    // the next update sees that key or button down.
-    void notePress(const sf::Event& event);
+    // Takes the key and gamepad button presses and releases among the window's events (others
+    // are ignored): the next update sees a key or button pressed since the last one down.
+    void noteEvent(const sf::Event& event);
 
     void scanControllers();
     void registerKey(std::int32_t key, std::int32_t playerIndex);
@@ -103,9 +103,12 @@ private:
     std::function<void()> togglePause;
     bool focused = true;
     bool pauseHeld = false;
-    // Pressed since the previous update, by the window's events; cleared by each update.
+    // What the window's events told since the previous update; the releases of keys latched down
+    // are kept one update longer.
     std::set<std::int32_t> pressedKeys;
     std::set<std::pair<unsigned, Button>> pressedButtons;
+    std::set<std::int32_t> releasedKeys;
+    std::set<std::pair<unsigned, Button>> releasedButtons;
 
     std::unordered_map<std::int32_t, std::int32_t> keyOwners;
     std::unordered_set<std::int32_t> heldKeys;

@@ -375,10 +375,13 @@ TEST_F(PlayerControllerTest, EveryUpdateAKeyIsDownLogsOneLineAndATapOne)
 
     // Down and up again between two updates, seen only by the window's event.
     log.clear();
-    sf::Event press;
-    press.type = sf::Event::KeyPressed;
-    press.key.code = bindings[1].deflect;
-    input.notePress(press);
+    sf::Event event;
+    event.key.code = bindings[1].deflect;
+    for (const auto type : {sf::Event::KeyPressed, sf::Event::KeyReleased})
+    {
+        event.type = type;
+        input.noteEvent(event);
+    }
     frame(second);
     frame(second);
     EXPECT_EQ(count(log), 1);

@@ -87,21 +87,32 @@ protected:
             });
     }
 
-    // What the window's events report of a key or button going down.
-    void notePress(std::int32_t key)
+    // What the window's events report of a key or a gamepad button.
+    void keyEvent(sf::Event::EventType type, std::int32_t key)
     {
         sf::Event event;
-        event.type = sf::Event::KeyPressed;
+        event.type = type;
         event.key.code = static_cast<sf::Keyboard::Key>(key);
-        input.notePress(event);
+        input.noteEvent(event);
     }
-    void noteButtonPress(unsigned gamepad, Button button)
+    void buttonEvent(sf::Event::EventType type, unsigned gamepad, Button button)
     {
         sf::Event event;
-        event.type = sf::Event::JoystickButtonPressed;
+        event.type = type;
         event.joystickButton.joystickId = gamepad;
         event.joystickButton.button = static_cast<unsigned>(button);
-        input.notePress(event);
+        input.noteEvent(event);
+    }
+    // Down and up again, which only the events tell.
+    void tap(std::int32_t key)
+    {
+        keyEvent(sf::Event::KeyPressed, key);
+        keyEvent(sf::Event::KeyReleased, key);
+    }
+    void tapButton(unsigned gamepad, Button button)
+    {
+        buttonEvent(sf::Event::JoystickButtonPressed, gamepad, button);
+        buttonEvent(sf::Event::JoystickButtonReleased, gamepad, button);
     }
 
     std::vector<Seen> frame()
@@ -536,43 +547,46 @@ namespace
 enum class Between
 {
     Nothing,
-    Tap,         // pressed and released again: only the event tells
-    TwoTaps,     // twice so
-    Press,       // pressed and still down
-    Release,     // let go
-    Retap,       // let go and pressed again: down at the update, as if held on
-    TapUnfocused // a tap while the window has no focus at the update
+    Tap,           // pressed and released again: only the events tell
+    TwoTaps,       // twice so
+    Press,         // pressed and still down
+    Release,       // let go
+    Repeat,        // the keyboard repeats a held key's press
+    PolledPress,   // pressed, and the update polls before the press's event comes
+    LateEvents,    // the press's events come, and it is let go
+    Retap,         // let go and pressed again: down at the update, as if held on
+    ReleaseAndTap, // let go, then tapped
+    TapUnfocused,  // a tap, and the window has no focus at the update
+    LoseFocus
 };
 } // namespace
 
 TEST_F(InputDispatcherTest, PressesBetweenUpdatesAreLatchedForTheNextUpdateOnly)
 {
+    using B = Between;
     using E = InputEvent;
     const struct
     {
         const char* what;
         std::vector<std::pair<Between, E>> updates;
     } cases[] = {
-        {"a tap", {{Between::Tap, E::Pressed}, {Between::Nothing, E::Released}, {Between::Nothing, E::NotHeld}}},
-        {"two taps between the same updates", {{Between::TwoTaps, E::Pressed}, {Between::Nothing, E::Released}}},
-        {"taps before two updates in a row",
-         {{Between::Tap, E::Pressed}, {Between::Tap, E::Held}, {Between::Nothing, E::Released}}},
-        {"a tap after a release",
-         {{Between::Press, E::Pressed},
-          {Between::Release, E::Released},
-          {Between::Tap, E::Pressed},
-          {Between::Nothing, E::Released}}},
+        {"a tap", {{B::Tap, E::Pressed}, {B::Nothing, E::Released}, {B::Nothing, E::NotHeld}}},
+        {"two taps between the same updates", {{B::TwoTaps, E::Pressed}, {B::Nothing, E::Released}}},
+        {"taps before two updates in a row", {{B::Tap, E::Pressed}, {B::Tap, E::Held}, {B::Nothing, E::Released}}},
         {"a hold",
-         {{Between::Press, E::Pressed},
-          {Between::Nothing, E::Held},
-          {Between::Nothing, E::Held},
-          {Between::Release, E::Released},
-          {Between::Nothing, E::NotHeld}}},
-        {"a hold let go and pressed again",
-         {{Between::Press, E::Pressed}, {Between::Retap, E::Held}, {Between::Release, E::Released}}},
-        {"a tap without the focus, which is dropped",
-         {{Between::TapUnfocused, E::NotHeld}, {Between::Nothing, E::NotHeld}}},
-        {"a held key losing the focus", {{Between::Press, E::Pressed}, {Between::TapUnfocused, E::Released}}},
+         {{B::Press, E::Pressed},
+          {B::Nothing, E::Held},
+          {B::Nothing, E::Held},
+          {B::Release, E::Released},
+          {B::Nothing, E::NotHeld}}},
+        {"a hold with the keyboard's repeats",
+         {{B::Press, E::Pressed}, {B::Repeat, E::Held}, {B::Release, E::Released}}},
+        {"a press polled before its events came",
+         {{B::PolledPress, E::Pressed}, {B::LateEvents, E::Released}, {B::Nothing, E::NotHeld}}},
+        {"a hold let go and pressed again", {{B::Press, E::Pressed}, {B::Retap, E::Held}, {B::Release, E::Released}}},
+        {"a tap right after a hold", {{B::Press, E::Pressed}, {B::ReleaseAndTap, E::Held}, {B::Nothing, E::Released}}},
+        {"a tap without the focus, which is dropped", {{B::TapUnfocused, E::NotHeld}, {B::Nothing, E::NotHeld}}},
+        {"a held key losing the focus", {{B::Press, E::Pressed}, {B::LoseFocus, E::Released}}},
     };
     addPlayer(0);
     input.registerKey(W, 0);
@@ -585,22 +599,40 @@ TEST_F(InputDispatcherTest, PressesBetweenUpdatesAreLatchedForTheNextUpdateOnly)
             input.setFocused(true);
             switch (c.updates[i].first)
             {
-            case Between::Nothing: break;
-            case Between::Tap: notePress(W); break;
-            case Between::TwoTaps:
-                notePress(W);
-                notePress(W);
+            case B::Nothing: break;
+            case B::Tap: tap(W); break;
+            case B::TwoTaps:
+                tap(W);
+                tap(W);
                 break;
-            case Between::Press:
+            case B::Press:
                 device.press(W);
-                notePress(W);
+                keyEvent(sf::Event::KeyPressed, W);
                 break;
-            case Between::Release: device.release(W); break;
-            case Between::Retap: notePress(W); break;
-            case Between::TapUnfocused:
-                notePress(W);
+            case B::Release:
+                device.release(W);
+                keyEvent(sf::Event::KeyReleased, W);
+                break;
+            case B::Repeat: keyEvent(sf::Event::KeyPressed, W); break;
+            case B::PolledPress: device.press(W); break;
+            case B::LateEvents:
+                tap(W);
+                device.release(W);
+                break;
+            case B::Retap:
+                keyEvent(sf::Event::KeyReleased, W);
+                keyEvent(sf::Event::KeyPressed, W);
+                break;
+            case B::ReleaseAndTap:
+                device.release(W);
+                keyEvent(sf::Event::KeyReleased, W);
+                tap(W);
+                break;
+            case B::TapUnfocused:
+                tap(W);
                 input.setFocused(false);
                 break;
+            case B::LoseFocus: input.setFocused(false); break;
             }
             EXPECT_EQ(frame(), (std::vector<Seen>{{0, c.updates[i].second, W}})) << "update " << i;
         }
@@ -621,33 +653,39 @@ TEST_F(InputDispatcherTest, TapsOfGamepadButtonsEscapeAndThePauseKeysAreNotLost)
     input.registerButton(Button::X, 0);
     recordButtons(0);
 
-    noteButtonPress(0, Button::X);
+    tapButton(0, Button::X);
     EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, X}}));
     EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Released, X}}));
-
-    // Each tap asks for one pause, and a tap of a button on another gamepad's slot is not this one's.
-    noteButtonPress(1, Button::X);
+    // Polled before its events came: seen once, not again for them.
+    device.pressButton(0, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, X}}));
+    tapButton(0, Button::X);
+    device.releaseButton(0, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Released, X}}));
+    // The same button of another gamepad is not this player's.
+    tapButton(1, Button::X);
     EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::NotHeld, X}}));
-    for (const auto& tap : std::vector<std::function<void()>>{[&] { notePress(sf::Keyboard::P); },
-                                                              [&] { notePress(sf::Keyboard::Pause); },
-                                                              [&] { noteButtonPress(0, Button::Start); }})
+
+    // Each tap asks for one pause.
+    for (const auto& tapIt : std::vector<std::function<void()>>{
+             [&] { tap(sf::Keyboard::P); }, [&] { tap(sf::Keyboard::Pause); }, [&] { tapButton(0, Button::Start); }})
     {
         pauses = 0;
-        tap();
+        tapIt();
         frame();
         frame();
         EXPECT_EQ(pauses, 1);
     }
 
-    notePress(Escape);
+    tap(Escape);
     frame();
     frame();
     EXPECT_EQ(windowCloses, 1);
 
     // Without the focus the tap is dropped, not kept for when it comes back.
     input.setFocused(false);
-    notePress(Escape);
-    noteButtonPress(0, Button::Start);
+    tap(Escape);
+    tapButton(0, Button::Start);
     frame();
     input.setFocused(true);
     frame();
