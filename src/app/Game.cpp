@@ -173,6 +173,10 @@ void Game::processEvents()
             followWindowSize();
         // A copy keeps the GUI alive even if a callback replaces it.
         const auto gui = guiManager->getGui();
+        // Presses are latched for the next update, which polls too late for a short tap; a key that
+        // a key cap takes, or the Escape that cancelled it, is the GUI's alone.
+        if (!gui || !gui->holdsEscape())
+            inputManager->noteEvent(event);
         if (gui)
             gui->handleEvent(event);
     }

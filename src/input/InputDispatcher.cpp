@@ -6,7 +6,10 @@
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectRegistry.hpp"
 
+#include <SFML/Window/Event.hpp>
+
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 // The log names the manager the game knows, whichever instance writes.
@@ -26,6 +29,26 @@ InputEvent advanceHeld(Set& held, typename Set::value_type value, bool down)
     if (down)
         return held.insert(value).second ? InputEvent::Pressed : InputEvent::Held;
     return held.erase(value) != 0 ? InputEvent::Released : InputEvent::NotHeld;
+}
+
+// A press the last update already counted down (its poll ran before the event came), or a held
+// key's repeat, is not latched again: one tap would count at two updates. After a release it is new.
+template <class Value>
+void latchPress(const Value& value, bool heldAtLastUpdate, std::set<Value>& pressed, std::set<Value>& released)
+{
+    if (!heldAtLastUpdate || released.count(value) != 0)
+        pressed.insert(value);
+    released.erase(value);
+}
+
+// After an update: a key counted down by its latch alone, and let go after the press, stays let
+// go, so that its next press is new; the other releases are past.
+template <class Value>
+void endLatches(std::set<Value>& pressed, std::set<Value>& released)
+{
+    for (auto value = released.begin(); value != released.end();)
+        value = pressed.count(*value) != 0 ? std::next(value) : released.erase(value);
+    pressed.clear();
 }
 
 float applyDeadZone(float value) { return (value > -deadZone && value < deadZone) ? 0.f : value; }
@@ -59,6 +82,39 @@ void InputDispatcher::update()
     if (pauseAsked && togglePause)
         togglePause();
     findActivePlayers();
+    pollPlayers();
+    // A latched press counts at this update only; without the focus it is dropped unseen.
+    endLatches(pressedKeys, releasedKeys);
+    endLatches(pressedButtons, releasedButtons);
+}
+
+void InputDispatcher::noteEvent(const sf::Event& event)
+{
+    // Button values are SFML's button indexes.
+    const auto button = [&event] {
+        return std::pair<unsigned, Button>(event.joystickButton.joystickId,
+                                           static_cast<Button>(event.joystickButton.button));
+    };
+    switch (event.type)
+    {
+    case sf::Event::KeyPressed:
+        latchPress<std::int32_t>(event.key.code, heldKeys.count(event.key.code) != 0, pressedKeys, releasedKeys);
+        break;
+    case sf::Event::KeyReleased: releasedKeys.insert(event.key.code); break;
+    case sf::Event::JoystickButtonPressed:
+    {
+        const auto held = heldButtons.find(button().first);
+        const bool wasHeld = held != heldButtons.end() && held->second.count(button().second) != 0;
+        latchPress(button(), wasHeld, pressedButtons, releasedButtons);
+        break;
+    }
+    case sf::Event::JoystickButtonReleased: releasedButtons.insert(button()); break;
+    default: break;
+    }
+}
+
+void InputDispatcher::pollPlayers()
+{
     if (!pollKeys())
         return;
     for (const auto& [playerIndex, gamepad] : playerControllers)
@@ -66,7 +122,15 @@ void InputDispatcher::update()
             return;
 }
 
-bool InputDispatcher::isKeyDown(std::int32_t key) const { return focused && device->isKeyDown(key); }
+bool InputDispatcher::isKeyDown(std::int32_t key) const
+{
+    return focused && (pressedKeys.count(key) != 0 || device->isKeyDown(key));
+}
+
+bool InputDispatcher::isButtonDown(unsigned gamepad, Button button) const
+{
+    return focused && (pressedButtons.count({gamepad, button}) != 0 || device->isButtonDown(gamepad, button));
+}
 
 bool InputDispatcher::pausePressed() const
 {
@@ -74,7 +138,7 @@ bool InputDispatcher::pausePressed() const
         if (keyOwners.count(key) == 0 && isKeyDown(key))
             return true;
     for (const unsigned gamepad : connectedGamepads)
-        if (focused && device->isButtonDown(gamepad, Button::Start))
+        if (isButtonDown(gamepad, Button::Start))
             return true;
     return false;
 }
@@ -191,7 +255,7 @@ bool InputDispatcher::pollButtons(std::int32_t playerIndex, unsigned gamepad)
     auto& held = heldButtons[gamepad];
     for (const Button button : buttons->second)
     {
-        const InputEvent event = advanceHeld(held, button, focused && device->isButtonDown(gamepad, button));
+        const InputEvent event = advanceHeld(held, button, isButtonDown(gamepad, button));
         if (isActive(playerIndex) && !dispatch(buttonActions, playerIndex, event, button))
             return false;
     }

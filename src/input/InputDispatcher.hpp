@@ -5,6 +5,8 @@
 // P, Pause or a gamepad's Start asks for a pause. Gamepads are watched every frame: a player
 // who asked for one gets the first that is connected, and loses it when it is unplugged.
 // Without the window's focus nothing is down: held keys and buttons are released.
+// Presses the window's events report are latched until the next update, which counts the key or
+// button as down even if it is up again by then: a tap shorter than a frame is not lost.
 #pragma once
 
 #include "input/InputCallbacks.hpp"
@@ -15,10 +17,16 @@
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 class GameObjectRegistry;
 class InputDevice;
+
+namespace sf
+{
+class Event;
+}
 
 class InputDispatcher
 {
@@ -31,6 +39,9 @@ public:
 
     bool init();
     void update();
+    // Takes the key and gamepad button presses and releases among the window's events (others
+    // are ignored): the next update sees a key or button pressed since the last one down.
+    void noteEvent(const sf::Event& event);
 
     void scanControllers();
     void registerKey(std::int32_t key, std::int32_t playerIndex);
@@ -75,6 +86,9 @@ private:
     void handOver(std::int32_t playerIndex, unsigned gamepad);
     bool pausePressed() const;
     bool isKeyDown(std::int32_t key) const;
+    bool isButtonDown(unsigned gamepad, Button button) const;
+    // Reads every player's keys, buttons and sticks; stops where a callback changed the bindings.
+    void pollPlayers();
     void findActivePlayers();
     bool isActive(std::int32_t playerIndex) const;
     // The player's gamepad, or null with a warning when it has none.
@@ -93,6 +107,12 @@ private:
     std::function<void()> togglePause;
     bool focused = true;
     bool pauseHeld = false;
+    // What the window's events told since the previous update; the releases of keys latched down
+    // are kept one update longer.
+    std::set<std::int32_t> pressedKeys;
+    std::set<std::pair<unsigned, Button>> pressedButtons;
+    std::set<std::int32_t> releasedKeys;
+    std::set<std::pair<unsigned, Button>> releasedButtons;
 
     std::unordered_map<std::int32_t, std::int32_t> keyOwners;
     std::unordered_set<std::int32_t> heldKeys;

@@ -814,10 +814,12 @@ class GameRun:
         if key in self.held_keys:
             self.held_keys.remove(key)
 
-    def tap(self, key):
-        self.key_down(key)
-        time.sleep(KEY_HOLD_SECONDS)
-        self.key_up(key)
+    def tap(self, key, hold=KEY_HOLD_SECONDS):
+        """Presses a key and releases it `hold` seconds later. One xdotool run does both, so
+        that starting a second one cannot stretch a short hold, and without xdotool's own pause
+        after each key (12 ms unless told)."""
+        run_tool(["xdotool", "keydown", "--delay", "0", key, "sleep", "%g" % hold, "keyup", "--delay", "0", key],
+                 self.display)
 
     def hold_key(self, key, until, timeout=EXIT_TIMEOUT, description="the game to react"):
         """Holds a key down until `until()` is true (or the deadline passes), then releases it.

@@ -225,6 +225,12 @@ def shows_countdown(picture):
     return picture.fraction(*COUNTDOWN_AREA, lambda colour: near(colour, COUNTDOWN_COLOUR)) > 0.03
 
 
+def wait_for_match_start(run):
+    """Waits until the countdown has left the arena, when the match has surely started, and
+    returns that picture."""
+    return wait_for_picture(run, lambda picture: not shows_countdown(picture), "the countdown to leave the arena")
+
+
 def greyed(rectangle):
     """A condition: most of the rectangle is grey (red, green and blue close together)."""
     return lambda picture: picture.fraction(

@@ -6,11 +6,20 @@ The arena is the shipped map, changed in the scratch tree only where a test need
 quick match: without spawners nothing but the players changes the picture; with a spawner on
 each player every player is knocked out by its spawner's first volley."""
 
+import re
+import time
+
 import harness
 import screens
 
 # A spawner fires within ten seconds of the match's start; the rest is slack for slow machines.
 KNOCK_OUT_TIMEOUT = 90.0
+
+# Taps shorter than a frame at 30 frames a second, far enough apart to fall between different
+# pairs of frames.
+TAPS = 10
+TAP_HOLD_SECONDS = 0.02
+TAP_SPACING_SECONDS = 0.2
 
 
 class Match(harness.GameTestCase):
@@ -51,6 +60,22 @@ class Match(harness.GameTestCase):
                                              "%s new score for player 1" % tick)
         run.hold_key("Escape", until=run.has_exited, description="the game to exit")
         self.assertEqual(run.wait_exit(), 0, run.describe())
+
+    def test_each_tap_shorter_than_a_frame_is_heard_once(self):
+        tree = self.make_tree()
+        tree.write_settings(re.sub(r"(?m)^fps = \d+$", "fps = 30", tree.shipped_settings()))
+        screens.without_spawners(tree)
+        run, _, _ = self.start_match(tree)
+        screens.wait_for_match_start(run)
+
+        # Player 1's deflect key logs a line for each frame it is down and moves nobody.
+        for _ in range(TAPS):
+            run.tap("q", hold=TAP_HOLD_SECONDS)
+            time.sleep(TAP_SPACING_SECONDS)
+        run.hold_key("Escape", until=run.has_exited, description="the game to exit")
+        self.assertEqual(run.wait_exit(), 0, run.describe())
+        held = [entry for entry in run.tree.log_entries() if entry.message == "Player 1 held key Q"]
+        self.assertEqual(len(held), TAPS, run.describe())
 
     def test_once_every_player_is_hit_the_results_lead_back_to_the_main_menu(self):
         tree = self.make_tree()

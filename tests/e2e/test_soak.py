@@ -60,7 +60,9 @@ class Soak(harness.GameTestCase):
     def play_match(self, run, menu):
         arena = screens.open_from_menu(run, menu, "play")
         # Player 1's deflect key: each frame it is held logs a line, without moving the player
-        # away from the spawner that ends the match.
+        # away from the spawner that ends the match. Tapped once the countdown is over, as soon
+        # as can be: the spawner may fire soon after GO.
+        screens.wait_for_match_start(run)
         run.tap("q")
         screens.wait_for_picture(run, screens.differs(arena, screens.FULL_SCREEN, share=0.5),
                                  "the results after the match", timeout=MATCH_TIMEOUT)

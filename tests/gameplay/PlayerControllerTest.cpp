@@ -11,9 +11,11 @@
 #include "support/LogCapture.hpp"
 #include "support/ScriptedInputDevice.hpp"
 
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -347,6 +349,38 @@ TEST_F(PlayerControllerTest, HeldKeysAreLoggedEveryStepAndLetGoWhileNothingPlays
     frame(player);
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
     EXPECT_EQ(player.body->impulses, noImpulse);
+}
+
+TEST_F(PlayerControllerTest, EveryUpdateAKeyIsDownLogsOneLineAndATapOne)
+{
+    addPlayer(0);
+    const auto second = addPlayer(1);
+    const std::string line = "[INFO][PlayerController]Player 2 held key RControl";
+    const auto count = [&line](const LogCapture& log) {
+        const auto messages = log.messages();
+        return std::count(messages.begin(), messages.end(), line);
+    };
+
+    LogCapture log;
+    device.press(bindings[1].deflect);
+    for (int update = 0; update < 3; ++update)
+        frame(second);
+    device.release(bindings[1].deflect);
+    frame(second);
+    EXPECT_EQ(count(log), 3);
+
+    // Down and up again between two updates, seen only by the window's event.
+    log.clear();
+    sf::Event event;
+    event.key.code = bindings[1].deflect;
+    for (const auto type : {sf::Event::KeyPressed, sf::Event::KeyReleased})
+    {
+        event.type = type;
+        input.noteEvent(event);
+    }
+    frame(second);
+    frame(second);
+    EXPECT_EQ(count(log), 1);
 }
 
 TEST_F(PlayerControllerTest, EveryKeyboardPlayerMovesAndDashesWithItsOwnKeys)

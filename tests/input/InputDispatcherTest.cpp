@@ -6,6 +6,7 @@
 #include "support/LogCapture.hpp"
 #include "support/ScriptedInputDevice.hpp"
 
+#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 #include <gtest/gtest.h>
 
@@ -84,6 +85,34 @@ protected:
             input.registerButtonAction(player, event, [this, player, event](Button button) {
                 seen.push_back({player, event, static_cast<std::int32_t>(button)});
             });
+    }
+
+    // What the window's events report of a key or a gamepad button.
+    void keyEvent(sf::Event::EventType type, std::int32_t key)
+    {
+        sf::Event event;
+        event.type = type;
+        event.key.code = static_cast<sf::Keyboard::Key>(key);
+        input.noteEvent(event);
+    }
+    void buttonEvent(sf::Event::EventType type, unsigned gamepad, Button button)
+    {
+        sf::Event event;
+        event.type = type;
+        event.joystickButton.joystickId = gamepad;
+        event.joystickButton.button = static_cast<unsigned>(button);
+        input.noteEvent(event);
+    }
+    // Down and up again, which only the events tell.
+    void tap(std::int32_t key)
+    {
+        keyEvent(sf::Event::KeyPressed, key);
+        keyEvent(sf::Event::KeyReleased, key);
+    }
+    void tapButton(unsigned gamepad, Button button)
+    {
+        buttonEvent(sf::Event::JoystickButtonPressed, gamepad, button);
+        buttonEvent(sf::Event::JoystickButtonReleased, gamepad, button);
     }
 
     std::vector<Seen> frame()
@@ -510,4 +539,156 @@ TEST_F(InputDispatcherTest, CallbackThatResetsTheBindingsEndsTheFrameWithoutHarm
     // The new bindings hold from the next frame on: W is still owned, with no callbacks.
     EXPECT_TRUE(frame().empty());
     EXPECT_EQ(calls, 1);
+}
+
+namespace
+{
+// What happens to a key between two updates, as the window's events and the keyboard tell it.
+enum class Between
+{
+    Nothing,
+    Tap,           // pressed and released again: only the events tell
+    TwoTaps,       // twice so
+    Press,         // pressed and still down
+    Release,       // let go
+    Repeat,        // the keyboard repeats a held key's press
+    PolledPress,   // pressed, and the update polls before the press's event comes
+    LateEvents,    // the press's events come, and it is let go
+    Retap,         // let go and pressed again: down at the update, as if held on
+    ReleaseAndTap, // let go, then tapped
+    TapUnfocused,  // a tap, and the window has no focus at the update
+    LoseFocus
+};
+} // namespace
+
+TEST_F(InputDispatcherTest, PressesBetweenUpdatesAreLatchedForTheNextUpdateOnly)
+{
+    using B = Between;
+    using E = InputEvent;
+    const struct
+    {
+        const char* what;
+        std::vector<std::pair<Between, E>> updates;
+    } cases[] = {
+        {"a tap", {{B::Tap, E::Pressed}, {B::Nothing, E::Released}, {B::Nothing, E::NotHeld}}},
+        {"two taps between the same updates", {{B::TwoTaps, E::Pressed}, {B::Nothing, E::Released}}},
+        {"taps before two updates in a row", {{B::Tap, E::Pressed}, {B::Tap, E::Held}, {B::Nothing, E::Released}}},
+        {"a hold",
+         {{B::Press, E::Pressed},
+          {B::Nothing, E::Held},
+          {B::Nothing, E::Held},
+          {B::Release, E::Released},
+          {B::Nothing, E::NotHeld}}},
+        {"a hold with the keyboard's repeats",
+         {{B::Press, E::Pressed}, {B::Repeat, E::Held}, {B::Release, E::Released}}},
+        {"a press polled before its events came",
+         {{B::PolledPress, E::Pressed}, {B::LateEvents, E::Released}, {B::Nothing, E::NotHeld}}},
+        {"a hold let go and pressed again", {{B::Press, E::Pressed}, {B::Retap, E::Held}, {B::Release, E::Released}}},
+        {"a tap right after a hold", {{B::Press, E::Pressed}, {B::ReleaseAndTap, E::Held}, {B::Nothing, E::Released}}},
+        {"a tap without the focus, which is dropped", {{B::TapUnfocused, E::NotHeld}, {B::Nothing, E::NotHeld}}},
+        {"a held key losing the focus", {{B::Press, E::Pressed}, {B::LoseFocus, E::Released}}},
+    };
+    addPlayer(0);
+    input.registerKey(W, 0);
+    recordKeys(0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (std::size_t i = 0; i < c.updates.size(); ++i)
+        {
+            input.setFocused(true);
+            switch (c.updates[i].first)
+            {
+            case B::Nothing: break;
+            case B::Tap: tap(W); break;
+            case B::TwoTaps:
+                tap(W);
+                tap(W);
+                break;
+            case B::Press:
+                device.press(W);
+                keyEvent(sf::Event::KeyPressed, W);
+                break;
+            case B::Release:
+                device.release(W);
+                keyEvent(sf::Event::KeyReleased, W);
+                break;
+            case B::Repeat: keyEvent(sf::Event::KeyPressed, W); break;
+            case B::PolledPress: device.press(W); break;
+            case B::LateEvents:
+                tap(W);
+                device.release(W);
+                break;
+            case B::Retap:
+                keyEvent(sf::Event::KeyReleased, W);
+                keyEvent(sf::Event::KeyPressed, W);
+                break;
+            case B::ReleaseAndTap:
+                device.release(W);
+                keyEvent(sf::Event::KeyReleased, W);
+                tap(W);
+                break;
+            case B::TapUnfocused:
+                tap(W);
+                input.setFocused(false);
+                break;
+            case B::LoseFocus: input.setFocused(false); break;
+            }
+            EXPECT_EQ(frame(), (std::vector<Seen>{{0, c.updates[i].second, W}})) << "update " << i;
+        }
+        device.release(W);
+        input.setFocused(true);
+        frame();
+    }
+}
+
+TEST_F(InputDispatcherTest, TapsOfGamepadButtonsEscapeAndThePauseKeysAreNotLost)
+{
+    int pauses = 0;
+    input.setTogglePause([&pauses] { ++pauses; });
+    device.connect(0);
+    ASSERT_TRUE(input.init());
+    addPlayer(0);
+    input.assignController(0);
+    input.registerButton(Button::X, 0);
+    recordButtons(0);
+
+    tapButton(0, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, X}}));
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Released, X}}));
+    // Polled before its events came: seen once, not again for them.
+    device.pressButton(0, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, X}}));
+    tapButton(0, Button::X);
+    device.releaseButton(0, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Released, X}}));
+    // The same button of another gamepad is not this player's.
+    tapButton(1, Button::X);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::NotHeld, X}}));
+
+    // Each tap asks for one pause.
+    for (const auto& tapIt : std::vector<std::function<void()>>{
+             [&] { tap(sf::Keyboard::P); }, [&] { tap(sf::Keyboard::Pause); }, [&] { tapButton(0, Button::Start); }})
+    {
+        pauses = 0;
+        tapIt();
+        frame();
+        frame();
+        EXPECT_EQ(pauses, 1);
+    }
+
+    tap(Escape);
+    frame();
+    frame();
+    EXPECT_EQ(windowCloses, 1);
+
+    // Without the focus the tap is dropped, not kept for when it comes back.
+    input.setFocused(false);
+    tap(Escape);
+    tapButton(0, Button::Start);
+    frame();
+    input.setFocused(true);
+    frame();
+    EXPECT_EQ(windowCloses, 1);
+    EXPECT_EQ(pauses, 1);
 }
