@@ -28,6 +28,8 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include <chrono>
+
 Game::~Game()
 {
     DisplayLoss::clearActions();
@@ -46,7 +48,7 @@ bool Game::run()
         return false;
     while (window.isOpen())
     {
-        frame();
+        frame(clock.restart().asSeconds());
         keepIcon();
         if (windowLost)
         {
@@ -158,21 +160,23 @@ void Game::processEvents()
     }
 }
 
-void Game::frame()
+void Game::frame(double seconds)
 {
     processEvents();
-    frameTime = clock.restart();
-    deltaTime = frameTime.asSeconds();
+    deltaTime = static_cast<float>(seconds);
     followFocus();
     inputManager->update();
+    const auto stepStart = std::chrono::steady_clock::now();
+    steps.count = 0;
     // A paused match banks no time: its updates, and everything timed by them, stand still.
     if (gameStateManager->currentState != gameStateManager->pauseState)
-        runSteps(playClock, deltaTime, *physicsManager, *updateManager, [this](float stepSeconds) {
+        steps.count = runSteps(playClock, seconds, *physicsManager, *updateManager, [this](float stepSeconds) {
             // Hold the state: its update may switch to another one.
             const auto state = gameStateManager->currentState;
             state->update(stepSeconds);
             return gameStateManager->currentState == state;
         });
+    steps.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     render();
 }
 
