@@ -4,16 +4,12 @@
 #include "BenchScene.hpp"
 
 #include "app/Game.hpp"
-#include "app/GuiManager.hpp"
 #include "gameplay/ProjectileController.hpp"
-#include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectManager.hpp"
 #include "objects/ObjectType.hpp"
-#include "objects/UpdateManager.hpp"
 #include "physics/CollisionComponent.hpp"
-#include "physics/PhysicsManager.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "rendering/RenderManager.hpp"
 #include "states/GameState.hpp"
@@ -21,7 +17,6 @@
 #include "states/PlayState.hpp"
 #include "support/ScriptedInputDevice.hpp"
 
-#include <SFML/Window/Event.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 #include <benchmark/benchmark.h>
@@ -45,7 +40,8 @@ namespace
 {
 namespace fs = std::filesystem;
 
-constexpr float frameTime = 1.f / 60.f;
+// A steady sixty frames a second: each frame pays for exactly one fixed step.
+constexpr double frameSeconds = 1.0 / 60;
 // Long enough for the players to walk into their contacts and for every buffer to reach its size.
 constexpr int settleFrames = 150;
 
@@ -95,27 +91,6 @@ RunTree& runTree()
 {
     static RunTree tree;
     return tree;
-}
-
-// One frame of the game loop, with a fixed frame time so that every frame runs exactly one
-// physics step; the game's own loop measures its frame time instead. Returns the seconds the
-// physics took.
-double runFrame(Game& game)
-{
-    sf::Event event;
-    const auto gui = GuiManager::getInstance().getGui();
-    while (game.getWindow().pollEvent(event))
-        if (gui)
-            gui->handleEvent(event);
-    InputManager::getInstance().update();
-    const auto stepStart = std::chrono::steady_clock::now();
-    advancePhysics(PhysicsManager::getInstance(), frameTime);
-    const auto stepEnd = std::chrono::steady_clock::now();
-    UpdateManager::getInstance().updateActive(frameTime);
-    const auto state = GameStateManager::getInstance().currentState;
-    state->update(frameTime);
-    game.render();
-    return std::chrono::duration<double>(stepEnd - stepStart).count();
 }
 
 // A bullet flying along a lane below or between the players' paths, so none is ever hit.
@@ -203,9 +178,16 @@ public:
     {
         for (int i = 0; i < settleFrames; ++i)
         {
-            runFrame(*game);
+            frame();
             relaunchRetired();
         }
+    }
+
+    // One frame of the game as its loop runs it; false when it ran other than one fixed step.
+    bool frame()
+    {
+        game->frame(frameSeconds);
+        return game->lastSteps().count == 1;
     }
 
     std::size_t activePlayers() const
@@ -289,11 +271,12 @@ void runMatchFrames(benchmark::State& state, DrawMode mode)
     bench::AllocationCounts allocations;
     std::uint64_t fewest = ~std::uint64_t(0);
     std::uint64_t most = 0;
+    bool steady = true;
     bench::attributeAllocations(true);
     for (auto _ : state)
     {
         const bench::AllocationCounts before = bench::allocationsOnThisThread();
-        runFrame(m.getGame());
+        steady = m.frame() && steady;
         const bench::AllocationCounts after = bench::allocationsOnThisThread();
         const std::uint64_t made = after.total() - before.total();
         allocations.game += after.game - before.game;
@@ -305,6 +288,8 @@ void runMatchFrames(benchmark::State& state, DrawMode mode)
     bench::attributeAllocations(false);
     if (!m.inPlay() || m.activePlayers() != 4)
         state.SkipWithError("the match did not keep its four players");
+    else if (!steady)
+        state.SkipWithError("a frame ran other than one fixed step");
     const auto perFrame = [](std::uint64_t value) {
         return benchmark::Counter(static_cast<double>(value), benchmark::Counter::kAvgIterations);
     };
@@ -316,9 +301,10 @@ void runMatchFrames(benchmark::State& state, DrawMode mode)
     RenderManager::getInstance().drawMode = DrawMode::Batched;
 }
 
-// The physics step timed in place, inside whole frames of the running game: on the main menu
-// (the whole pool inactive), or over matches on the shipped arena as a player sees them, the
-// spawners firing at players who stand still until the last is hit; then the next match starts.
+// The fixed steps of the simulation timed in place, inside whole frames of the running game: on
+// the main menu (the whole pool inactive), or over matches on the shipped arena as a player sees
+// them, the spawners firing at players who stand still until the last is hit; then the next
+// match starts.
 void runStepsInPlace(benchmark::State& state, bool inMatch)
 {
     Match& m = match();
@@ -328,9 +314,11 @@ void runStepsInPlace(benchmark::State& state, bool inMatch)
         return;
     }
     int matches = 1;
+    bool steady = true;
     for (auto _ : state)
     {
-        state.SetIterationTime(runFrame(m.getGame()));
+        steady = m.frame() && steady;
+        state.SetIterationTime(m.getGame().lastSteps().seconds);
         if (inMatch && !m.inPlay())
         {
             state.PauseTiming();
@@ -339,6 +327,8 @@ void runStepsInPlace(benchmark::State& state, bool inMatch)
             state.ResumeTiming();
         }
     }
+    if (!steady)
+        state.SkipWithError("a frame ran other than one fixed step");
     state.counters["matches"] = matches;
 }
 

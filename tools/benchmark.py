@@ -291,10 +291,11 @@ the absolute figures more than the targets. Run it again with:
   forms and operator new) is counted, and put down to the game's own code (the game with its
   widget module, SFML) or to others (the GL driver, X11, the C and C++
   libraries called from there) by the code that made the call.
-- `BM_StepInPlace/mainMenu` and `BM_StepInPlace/match`: the physics step timed in place in
-  1800 frames of the running game: on the main menu, and over matches on the shipped arena
-  with the spawners firing at four players who stand still until the last is hit, when the next
-  match starts ({matches:.0f} matches in the median run).
+- `BM_StepInPlace/mainMenu` and `BM_StepInPlace/match`: the fixed step of the simulation
+  (physics, the active objects' components, the current state) timed in place in 1800 of the
+  game's own frames at a steady sixtieth of a second, one step each: on the main menu, and
+  over matches on the shipped arena with the spawners firing at four players who stand still
+  until the last is hit, when the next match starts ({matches:.0f} matches in the median run).
 - `BM_StartUp`: a fresh process from nothing to the main menu's first frame.
 
 ## Between the game and the floor

@@ -29,6 +29,8 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include <chrono>
+
 Game::Game() = default;
 
 Game::Game(Launch launch) : launch(std::move(launch)) {}
@@ -55,7 +57,7 @@ bool Game::run()
         return false;
     while (window.isOpen())
     {
-        frame();
+        frame(clock.restart().asSeconds());
         keepIcon();
         if (windowLost)
         {
@@ -182,16 +184,17 @@ void Game::processEvents()
     }
 }
 
-void Game::frame()
+void Game::frame(double seconds)
 {
     processEvents();
-    frameTime = clock.restart();
-    deltaTime = frameTime.asSeconds();
+    deltaTime = static_cast<float>(seconds);
     followFocus();
     inputManager->update();
+    const auto stepStart = std::chrono::steady_clock::now();
+    steps.count = 0;
     // A paused match banks no time: its updates, and everything timed by them, stand still.
     if (gameStateManager->currentState != gameStateManager->pauseState)
-        runSteps(playClock, deltaTime, [this](float stepSeconds) {
+        steps.count = runSteps(playClock, seconds, [this](float stepSeconds) {
             // Hold the state: its update may switch to another one.
             const auto state = gameStateManager->currentState;
             if (!state->stepsWorld())
@@ -202,6 +205,7 @@ void Game::frame()
             state->update(stepSeconds);
             return gameStateManager->currentState == state;
         });
+    steps.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
     render();
 }
 

@@ -10,7 +10,6 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Clock.hpp>
-#include <SFML/System/Time.hpp>
 
 #include <memory>
 
@@ -38,6 +37,17 @@ public:
     bool init();
     void render();
     void shutdown();
+    // One whole frame of the given length: events, view, focus, input, the fixed steps the
+    // length pays for, drawing. The loop hands in what its clock measured.
+    void frame(double seconds);
+    // The fixed steps of the last frame: how many ran and how long they took, the simulation
+    // alone without drawing.
+    struct Steps
+    {
+        int count = 0;
+        double seconds = 0.0;
+    };
+    const Steps& lastSteps() const { return steps; }
 
     sf::RenderWindow& getWindow() override { return window; }
     std::shared_ptr<gui::Gui> getGui() const override;
@@ -47,7 +57,6 @@ private:
     void processEvents();
     // The window's view for its size and the scaling setting.
     void followWindowSize();
-    void frame();
     // Input is read only while the window has the focus; losing it pauses a running match.
     void followFocus();
     // What is left of shut-down when the display is gone: nothing that would talk to it.
@@ -60,8 +69,8 @@ private:
     sf::RenderWindow window;
     sf::WindowHandle iconWindow = {};
     sf::Clock clock;
-    sf::Time frameTime;
     float deltaTime = 0.f;
+    Steps steps;
     FixedStep playClock;
     // The one match the play state shows, made once the registries it steps exist.
     std::unique_ptr<Match> match;

@@ -23,10 +23,21 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <vector>
 
 namespace
 {
+// A pattern of values, repeated: an hour of frames at a steady rate.
+template <typename T>
+std::vector<T> repeated(std::initializer_list<T> pattern, std::size_t times)
+{
+    std::vector<T> result;
+    for (std::size_t i = 0; i < times; ++i)
+        result.insert(result.end(), pattern.begin(), pattern.end());
+    return result;
+}
+
 TEST(FixedStep, StepsAreBankedFromFrameTimesAndAStallIsDropped)
 {
     struct Case
@@ -36,18 +47,34 @@ TEST(FixedStep, StepsAreBankedFromFrameTimesAndAStallIsDropped)
         std::vector<int> steps;
     };
     const float step = FixedStep::stepSeconds;
+    const std::size_t hour = 60 * 60 * 60;
     const std::vector<Case> cases = {
         {"a steady sixtieth: one step every frame", {step, step, step}, {1, 1, 1}},
         {"a thirtieth: two", {2.0 * step, 2.0 * step}, {2, 2}},
         {"short frames wait for a whole step", {0.4 * step, 0.4 * step, 0.4 * step}, {0, 0, 1}},
         {"a two-second stall pays for a few steps, not two seconds", {2.0, step}, {FixedStep::maxStepsPerFrame, 1}},
         {"no time, negative time and not a number are no time", {0.0, -1.0, std::nan(""), step}, {0, 0, 0, 1}},
+        // The step is a float a little longer than these doubles; the difference must not add up.
+        {"an hour of sixtieths counted in doubles: one step every frame", repeated({1.0 / 60}, hour),
+         repeated({1}, hour)},
+        {"half an hour of thirtieths in doubles: two every frame", repeated({1.0 / 30}, hour / 2),
+         repeated({2}, hour / 2)},
+        {"an hour of 120ths in doubles: one every other frame", repeated({1.0 / 120, 1.0 / 120}, hour),
+         repeated({0, 1}, hour)},
     };
     for (const auto& c : cases)
     {
         FixedStep clock;
+        // The first frame that pays otherwise says enough.
         for (std::size_t i = 0; i < c.frames.size(); ++i)
-            EXPECT_EQ(clock.advance(c.frames[i]), c.steps[i]) << c.what << ", frame " << i;
+        {
+            const int steps = clock.advance(c.frames[i]);
+            if (steps != c.steps[i])
+            {
+                ADD_FAILURE() << c.what << ", frame " << i << ": " << steps << " steps, not " << c.steps[i];
+                break;
+            }
+        }
     }
 }
 
