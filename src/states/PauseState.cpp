@@ -115,6 +115,7 @@ void PauseState::resume()
     setMusicShare(1.f);
     // Not changeState: entering the play state would start a new match.
     machine.currentState = machine.playState;
+    machine.playState->resume();
 }
 
 void PauseState::pauseMatch(StateMachine& machine)

@@ -363,6 +363,8 @@ void PlayState::finish()
     context.getMachine().changeState("DeathState");
 }
 
+void PlayState::resume() { takeInputs(); }
+
 bool PlayState::runsMatch() const { return context.getMatch().isRunning(); }
 
 bool PlayState::isMatchOver() const { return context.getMatch().isOver(); }

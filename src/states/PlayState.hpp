@@ -38,6 +38,9 @@ public:
     bool stepsWorld() const override { return true; }
 
     bool isMatchOver() const;
+    // Back from a pause: the presses made while the match stood still are dropped, so that none
+    // of them acts when it goes on.
+    void resume();
     // Score labels by the first to fourth player of the registry's player list.
     std::shared_ptr<gui::Label> getScoreLabel(std::size_t playerOrder) const;
     const MissingGamepadNotes& getGamepadNotes() const { return gamepadNotes; }

@@ -432,8 +432,11 @@ TEST_F(PlayStateDisplay, PauseShowsItsOverlayAndResumesTheMatchWhereItStood)
 
         // The music plays on, quieter.
         EXPECT_FLOAT_EQ(audio->getTracks()[0]->getVolume(), 14.f);
+        // A dash pressed while the match stood still is not played when it goes on.
+        player->getComponent<PlayerController>()->onButtonPressed(Button::X);
 
         way.resume();
+        EXPECT_FALSE(player->getComponent<PlayerController>()->takeInput().dash);
         EXPECT_FLOAT_EQ(audio->getTracks()[0]->getVolume(), 40.f);
         EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
         EXPECT_TRUE(machine.isMatchRunning());
