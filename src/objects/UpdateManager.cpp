@@ -1,7 +1,8 @@
 #include "objects/UpdateManager.hpp"
 
 #include "base/Debug.hpp"
-#include "objects/GameObject.hpp"
+
+#include <algorithm>
 
 UpdateManager::UpdateManager()
 {
@@ -9,21 +10,60 @@ UpdateManager::UpdateManager()
     Debug::log<UpdateManager>("Constructed", Info);
 }
 
+UpdateManager::~UpdateManager() { stopListening(); }
+
 UpdateManager& UpdateManager::getInstance()
 {
     static UpdateManager instance;
     return instance;
 }
 
+void UpdateManager::addGameObject(std::shared_ptr<GameObject> object)
+{
+    const auto index = static_cast<std::uint32_t>(gameObjects.size());
+    object->addActivityListener(this, index);
+    if (object->isActive())
+        activeIndices.push_back(index); // the highest index yet: the list stays ascending
+    gameObjects.push_back(std::move(object));
+}
+
+void UpdateManager::activityChanged(const GameObject& object, std::uint32_t key)
+{
+    const auto position = std::lower_bound(activeIndices.begin(), activeIndices.end(), key);
+    const bool listed = position != activeIndices.end() && *position == key;
+    if (object.isActive() && !listed)
+        activeIndices.insert(position, key);
+    else if (!object.isActive() && listed)
+        activeIndices.erase(position);
+}
+
 void UpdateManager::updateActive(float deltaTime) const
 {
-    // Index loop: a component may not register objects, but keep it safe against growth anyway.
-    for (std::size_t i = 0; i < gameObjects.size(); ++i)
+    // The list may change under the walk (a spawner switches bullets on, a bullet leaving the
+    // area switches itself off), so each step finds the next active index past the last one.
+    std::uint32_t next = 0;
+    while (true)
     {
-        const auto& object = gameObjects[i];
-        if (!object->isActive())
-            continue;
-        for (const auto& component : object->getComponents())
+        const auto position = std::lower_bound(activeIndices.begin(), activeIndices.end(), next);
+        if (position == activeIndices.end())
+            return;
+        const std::uint32_t index = *position;
+        next = index + 1;
+        const GameObject& object = *gameObjects[index];
+        for (const auto& component : object.getComponents())
             component->update(deltaTime);
     }
+}
+
+void UpdateManager::stopListening()
+{
+    for (const auto& object : gameObjects)
+        object->removeActivityListener(this);
+}
+
+void UpdateManager::clear()
+{
+    stopListening();
+    gameObjects.clear();
+    activeIndices.clear();
 }

@@ -1,24 +1,36 @@
-// The objects whose components the main loop updates every frame while they are active.
+// The objects whose components the main loop updates every step while they are active. It
+// keeps the indices of the active ones as their flags change, so an inactive object (most of
+// the bullet pool, most of the time) costs nothing per step.
 #pragma once
 
+#include "objects/GameObject.hpp"
+
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-class GameObject;
-
-class UpdateManager
+class UpdateManager : private ActivityListener
 {
 public:
     static UpdateManager& getInstance();
 
-    void addGameObject(std::shared_ptr<GameObject> object) { gameObjects.push_back(std::move(object)); }
-    const std::vector<std::shared_ptr<GameObject>>& getGameObjects() const { return gameObjects; }
-    // Calls update on every component of every active registered object, in order.
-    void updateActive(float deltaTime) const;
-    void clear() { gameObjects.clear(); }
-
     UpdateManager();
+    UpdateManager(const UpdateManager&) = delete;
+    UpdateManager& operator=(const UpdateManager&) = delete;
+    ~UpdateManager();
+
+    void addGameObject(std::shared_ptr<GameObject> object);
+    const std::vector<std::shared_ptr<GameObject>>& getGameObjects() const { return gameObjects; }
+    // Calls update on every component of every active registered object, in the order they were
+    // registered. An object switched on or off by an update counts from the next object on: one
+    // further along is updated in this pass when it is active by the time the pass reaches it.
+    void updateActive(float deltaTime) const;
+    void clear();
 
 private:
+    void activityChanged(const GameObject& object, std::uint32_t key) override;
+    void stopListening();
+
     std::vector<std::shared_ptr<GameObject>> gameObjects;
+    std::vector<std::uint32_t> activeIndices; // ascending, into gameObjects
 };

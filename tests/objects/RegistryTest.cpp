@@ -94,3 +94,51 @@ TEST(UpdateManager, UpdatesOnlyActiveRegisteredObjects)
     for (const auto& object : {active, inactive, unregistered})
         object->clearComponents();
 }
+
+namespace
+{
+// Switches other objects on or off from its update, as a spawner and a leaving bullet do.
+class Switching : public Component
+{
+public:
+    using Component::Component;
+    void update(float) override
+    {
+        order.push_back(owner->getName());
+        for (const auto& [object, active] : switches)
+            object->setActive(active);
+        switches.clear();
+    }
+    std::vector<std::pair<GameObject*, bool>> switches;
+    static std::vector<std::string> order;
+};
+std::vector<std::string> Switching::order;
+} // namespace
+
+TEST(UpdateManager, ObjectsSwitchedDuringAPassCountFromTheNextObjectOn)
+{
+    UpdateManager updates;
+    std::vector<std::shared_ptr<GameObject>> objects;
+    std::vector<std::shared_ptr<Switching>> components;
+    for (const char* name : {"A", "B", "C", "D", "E"})
+    {
+        objects.push_back(std::make_shared<GameObject>(name, 0));
+        components.push_back(std::make_shared<Switching>(objects.back()));
+        objects.back()->addComponent(components.back());
+        updates.addGameObject(objects.back());
+    }
+    for (const char* name : {"B", "C", "D"})
+        objects[static_cast<std::size_t>(name[0] - 'A')]->setActive(true);
+    // C switches on A (already passed) and E (still ahead), and off D (ahead) and itself.
+    components[2]->switches = {
+        {objects[0].get(), true}, {objects[4].get(), true}, {objects[3].get(), false}, {objects[2].get(), false}};
+    Switching::order.clear();
+    updates.updateActive(0.016f);
+    EXPECT_EQ(Switching::order, (std::vector<std::string>{"B", "C", "E"}));
+
+    Switching::order.clear();
+    updates.updateActive(0.016f);
+    EXPECT_EQ(Switching::order, (std::vector<std::string>{"A", "B", "E"}));
+    for (const auto& object : objects)
+        object->clearComponents();
+}
