@@ -178,7 +178,7 @@ void PlayerController::onKeyHeld(std::int32_t key)
         followKey(key);
 }
 
-bool PlayerController::followKey(std::int32_t key)
+void PlayerController::followKey(std::int32_t key)
 {
     if (isActionKey("up", key))
         keyHeading.y = -1.f;
@@ -188,9 +188,6 @@ bool PlayerController::followKey(std::int32_t key)
         keyHeading.x = -1.f;
     else if (isActionKey("right", key))
         keyHeading.x = 1.f;
-    else
-        return false;
-    return true;
 }
 
 void PlayerController::onKeyReleased(std::int32_t key)

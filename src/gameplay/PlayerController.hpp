@@ -60,8 +60,8 @@ private:
     bool isActionKey(const std::string& action, std::int32_t key) const;
     bool canDash() const;
     void logHeld(std::int32_t key) const;
-    // Points the held movement key's axis its way; false for any other key.
-    bool followKey(std::int32_t key);
+    // Points the held movement key's axis its way; any other key steers nothing.
+    void followKey(std::int32_t key);
     void dash();
     void push(sf::Vector2f impulse);
 

@@ -90,8 +90,8 @@ void InputDispatcher::update()
 
 void InputDispatcher::noteEvent(const sf::Event& event)
 {
-    // Button values are SFML's button indexes.
-    const auto button = [&event] {
+    // Button values are SFML's button indexes; read only for a button's event.
+    const auto buttonOf = [&event] {
         return std::pair<unsigned, Button>(event.joystickButton.joystickId,
                                            static_cast<Button>(event.joystickButton.button));
     };
@@ -103,12 +103,13 @@ void InputDispatcher::noteEvent(const sf::Event& event)
     case sf::Event::KeyReleased: releasedKeys.insert(event.key.code); break;
     case sf::Event::JoystickButtonPressed:
     {
-        const auto held = heldButtons.find(button().first);
-        const bool wasHeld = held != heldButtons.end() && held->second.count(button().second) != 0;
-        latchPress(button(), wasHeld, pressedButtons, releasedButtons);
+        const auto button = buttonOf();
+        const auto held = heldButtons.find(button.first);
+        const bool wasHeld = held != heldButtons.end() && held->second.count(button.second) != 0;
+        latchPress(button, wasHeld, pressedButtons, releasedButtons);
         break;
     }
-    case sf::Event::JoystickButtonReleased: releasedButtons.insert(button()); break;
+    case sf::Event::JoystickButtonReleased: releasedButtons.insert(buttonOf()); break;
     default: break;
     }
 }

@@ -42,3 +42,16 @@ void GameObject::reset()
     for (const auto& component : components)
         component->reset();
 }
+
+bool followActivity(std::vector<std::uint32_t>& activeIndices, std::uint32_t index, bool active)
+{
+    const auto position = std::lower_bound(activeIndices.begin(), activeIndices.end(), index);
+    const bool listed = position != activeIndices.end() && *position == index;
+    if (active == listed)
+        return false;
+    if (active)
+        activeIndices.insert(position, index);
+    else
+        activeIndices.erase(position);
+    return true;
+}

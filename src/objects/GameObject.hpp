@@ -24,6 +24,10 @@ protected:
     ~ActivityListener() = default;
 };
 
+// What a listener keeping the ascending indices of its active objects does when one changes:
+// the index is put in or taken out as active says. True when the list changed.
+bool followActivity(std::vector<std::uint32_t>& activeIndices, std::uint32_t index, bool active);
+
 class GameObject : public sf::Transformable
 {
 public:

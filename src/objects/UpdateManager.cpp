@@ -29,12 +29,7 @@ void UpdateManager::addGameObject(std::shared_ptr<GameObject> object)
 
 void UpdateManager::activityChanged(const GameObject& object, std::uint32_t key)
 {
-    const auto position = std::lower_bound(activeIndices.begin(), activeIndices.end(), key);
-    const bool listed = position != activeIndices.end() && *position == key;
-    if (object.isActive() && !listed)
-        activeIndices.insert(position, key);
-    else if (!object.isActive() && listed)
-        activeIndices.erase(position);
+    followActivity(activeIndices, key, object.isActive());
 }
 
 void UpdateManager::updateActive(float deltaTime) const

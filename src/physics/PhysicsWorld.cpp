@@ -267,18 +267,8 @@ void PhysicsWorld::activityChanged(const GameObject& object, std::uint32_t key)
         if (walking)
             pendingActivity.push_back(index);
         else
-            settleActivity(index);
+            followActivity(activeSlots, index, active);
     }
-}
-
-void PhysicsWorld::settleActivity(std::uint32_t index)
-{
-    const auto position = std::lower_bound(activeSlots.begin(), activeSlots.end(), index);
-    const bool listed = position != activeSlots.end() && *position == index;
-    if (slots[index].active && !listed)
-        activeSlots.insert(position, index);
-    else if (!slots[index].active && listed)
-        activeSlots.erase(position);
 }
 
 void PhysicsWorld::stopListening()
@@ -359,10 +349,8 @@ void PhysicsWorld::walkPairs()
     walking = false;
     for (const std::uint32_t index : pendingActivity)
     {
-        const bool wasListed = std::binary_search(activeSlots.begin(), activeSlots.end(), index);
-        settleActivity(index);
         // Not active when the step began, so neither integrated early nor among activeBodies.
-        if (slots[index].active && !wasListed)
+        if (followActivity(activeSlots, index, slots[index].active) && slots[index].active)
             activatedInWalk.push_back(index);
     }
     pendingActivity.clear();

@@ -82,7 +82,6 @@ private:
     // does (later pairs of a knocked-out body are still skipped) and the list follows when the
     // walk is done, so no reaction changes a list the step is reading.
     void activityChanged(const GameObject& object, std::uint32_t key) override;
-    void settleActivity(std::uint32_t index);
     void stopListening();
     void classify(BodySlot& slot) const;
     // Tests the candidates in order, then settles the activity the reactions changed.

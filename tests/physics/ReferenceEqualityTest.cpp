@@ -364,7 +364,9 @@ TEST(PhysicsReference, ReactionsSwitchingOwnersDuringTheWalkLeaveTheActiveListRi
         ASSERT_EQ(gameLines, log.lines()) << where;
         expectSameBodies(gameBodies, referenceBodies, where);
         if (step == 0)
+        {
             EXPECT_EQ(gameLines.size(), 2u); // the second bullet finds its player knocked out
+        }
     }
     EXPECT_GT(PhysicsScene::ownerOf(*gameBodies[0]).getPosition().x, 1000.f);
     EXPECT_FALSE(PhysicsScene::ownerOf(*gameBodies[1]).isActive());
