@@ -1,0 +1,9 @@
+// A fast 64-bit hash of bytes, for checking that two states or two files are the same: four
+// independent lanes of multiply and rotate, so a long buffer hashes at memory speed. Not for
+// secrets; the same bytes give the same hash on every machine of the same byte order.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t seed = 0);
