@@ -119,7 +119,7 @@ bool Game::init()
     Match* const running = match.get();
     const GameObjectFactory factory(gameObjectManager, physicsManager, renderManager, updateManager,
                                     {inputManager, settingsManager, &match->getEvents(),
-                                     [running] { return running->isRunning(); }});
+                                     [running] { return running->isRunning(); }, &match->getRandom()});
     ArenaBuilder builder(factory, {settingsManager->getVolume()});
     assetManager->setWorldBuilder(&builder);
     const bool loaded = assetManager->init(this);

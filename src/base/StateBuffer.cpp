@@ -2,6 +2,18 @@
 
 #include <algorithm>
 
+StateWriter::StateWriter(std::vector<unsigned char>& bytes) : bytes(bytes), written(bytes.size())
+{
+    bytes.resize(bytes.capacity());
+}
+
+StateWriter::~StateWriter() { bytes.resize(written); }
+
+void StateWriter::grow(std::size_t size)
+{
+    bytes.resize(std::max<std::size_t>(2 * bytes.size(), written + size + 4096));
+}
+
 void StateWriter::beginObject(const std::string& name)
 {
     if (parts)
@@ -11,7 +23,7 @@ void StateWriter::beginObject(const std::string& name)
 void StateWriter::beginPart(const char* name)
 {
     if (parts)
-        parts->push_back({bytes.size(), object.empty() ? std::string(name) : object + ": " + name});
+        parts->push_back({written, object.empty() ? std::string(name) : object + ": " + name});
 }
 
 std::string firstDifference(const std::vector<unsigned char>& first, const std::vector<unsigned char>& second,

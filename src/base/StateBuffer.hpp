@@ -15,9 +15,13 @@
 class StateWriter
 {
 public:
-    // Appends to bytes, which it does not own; clearing the buffer between saves keeps its
-    // capacity, so a save allocates nothing once the first one has run.
-    explicit StateWriter(std::vector<unsigned char>& bytes) : bytes(bytes) {}
+    // Appends to bytes, which it does not own and which holds exactly what was written once
+    // the writer is gone. Clearing the buffer between saves keeps its capacity, so a save
+    // allocates nothing once the first one has run.
+    explicit StateWriter(std::vector<unsigned char>& bytes);
+    ~StateWriter();
+    StateWriter(const StateWriter&) = delete;
+    StateWriter& operator=(const StateWriter&) = delete;
 
     template <class T>
     void write(const T& value)
@@ -27,10 +31,22 @@ public:
     }
     void writeBytes(const void* data, std::size_t size)
     {
-        const std::size_t at = bytes.size();
-        bytes.resize(at + size);
-        std::memcpy(bytes.data() + at, data, size);
+        // A save writes many small values: the buffer grows seldom and a write is one copy.
+        if (bytes.size() - written < size)
+            grow(size);
+        std::memcpy(bytes.data() + written, data, size);
+        written += size;
     }
+    // A count, then the values.
+    template <class T>
+    void writeList(const std::vector<T>& values)
+    {
+        static_assert(std::is_trivially_copyable<T>::value, "only plain values are written");
+        write(static_cast<std::uint32_t>(values.size()));
+        if (!values.empty())
+            writeBytes(values.data(), values.size() * sizeof(T));
+    }
+    std::size_t size() const { return written; }
 
     // Where each part of the state begins, when asked for: the object's name and the part's.
     struct Part
@@ -45,7 +61,10 @@ public:
     void beginPart(const char* name);
 
 private:
+    void grow(std::size_t size);
+
     std::vector<unsigned char>& bytes;
+    std::size_t written;
     std::vector<Part>* parts = nullptr;
     std::string object;
 };
@@ -73,6 +92,20 @@ public:
         std::memcpy(data, next, size);
         next += size;
         return true;
+    }
+    // A list as writeList wrote it; more than maxCount values fail the read.
+    template <class T>
+    bool readList(std::vector<T>& values, std::uint32_t maxCount)
+    {
+        static_assert(std::is_trivially_copyable<T>::value, "only plain values are read");
+        std::uint32_t count = 0;
+        if (!read(count) || count > maxCount || static_cast<std::size_t>(end - next) / sizeof(T) < count)
+        {
+            failed = true;
+            return false;
+        }
+        values.resize(count);
+        return count == 0 || readBytes(values.data(), count * sizeof(T));
     }
     // Every read so far found its bytes.
     bool good() const { return !failed; }

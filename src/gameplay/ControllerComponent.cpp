@@ -1,5 +1,6 @@
 #include "gameplay/ControllerComponent.hpp"
 
+#include "base/StateBuffer.hpp"
 #include "objects/GameObject.hpp"
 #include "physics/RigidBodyComponent.hpp"
 
@@ -15,3 +16,11 @@ bool ControllerComponent::init()
     rigidBody = owner->getComponent<RigidBodyComponent>();
     return true;
 }
+
+void ControllerComponent::saveState(StateWriter& writer) const
+{
+    writer.beginPart("controller");
+    writer.write(direction);
+}
+
+bool ControllerComponent::loadState(StateReader& reader) { return reader.read(direction); }

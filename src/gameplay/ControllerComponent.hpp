@@ -20,6 +20,9 @@ public:
     ~ControllerComponent() override;
 
     bool init() override;
+    // The direction; a subclass adds its own after calling this.
+    void saveState(StateWriter& writer) const override;
+    bool loadState(StateReader& reader) override;
     void update(float deltaTime) override = 0;
 
     const std::shared_ptr<RigidBodyComponent>& getRigidBody() const { return rigidBody; }

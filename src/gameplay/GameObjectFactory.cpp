@@ -1,6 +1,7 @@
 #include "gameplay/GameObjectFactory.hpp"
 
 #include "base/Debug.hpp"
+#include "base/RandomGenerator.hpp"
 #include "gameplay/ArenaContacts.hpp"
 #include "gameplay/ContactRules.hpp"
 #include "gameplay/PlayerController.hpp"
@@ -90,11 +91,19 @@ void GameObjectFactory::createBullet(sf::Vector2f size, sf::Vector2f areaSize, s
     registerBody(bullet, body);
 }
 
+SpawnerController::RandomSource GameObjectFactory::randomSource() const
+{
+    RandomGenerator* const random = services.random;
+    if (!random)
+        return nullptr;
+    return [random] { return random->next(); };
+}
+
 void GameObjectFactory::createSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle)
 {
     auto spawner = std::make_shared<GameObject>("Spawner", Spawner | Level, position);
     spawner->addComponent(std::make_shared<SpawnerController>(spawner, facing, 0.f, fullAngle, *gameObjectManager,
-                                                              nullptr, services.matchRunning, services.events));
+                                                              randomSource(), services.matchRunning, services.events));
     spawner->setPosition(position);
     gameObjectManager->addGameObject(spawner);
     updateManager->addGameObject(spawner);

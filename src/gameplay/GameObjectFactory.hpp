@@ -4,6 +4,7 @@
 #pragma once
 
 #include "gameplay/MatchServices.hpp"
+#include "gameplay/SpawnerController.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -54,6 +55,9 @@ public:
     void createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks, float volume);
 
 private:
+    // The match's generator when the services have one, else the C library's.
+    SpawnerController::RandomSource randomSource() const;
+
     template <class... Tiles>
     void addLayer(std::uint32_t type, std::int32_t drawLayer, Tiles... tiles);
     void registerBody(const std::shared_ptr<GameObject>& object, const std::shared_ptr<RigidBodyComponent>& body);

@@ -1,5 +1,7 @@
 #include "gameplay/Match.hpp"
 
+#include "base/Hash.hpp"
+
 #include "gameplay/MatchPlayers.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -28,18 +30,24 @@ Match::Match(GameObjectRegistry& objects, PhysicsWorld& physics, const UpdateMan
 {
 }
 
-void Match::begin(std::int32_t playerCount)
+void Match::begin(std::int32_t playerCount, std::uint32_t matchSeed)
 {
     choosePlayers(objects, playerCount);
-    // Every arena object but the bullets, which wait in the pool until a spawner fires them, and
-    // the players set aside, who stay inactive and bind nothing.
-    std::vector<std::shared_ptr<GameObject>> arena;
-    for (const auto& object : objects.getGameObjects())
-        if ((object->getType() & (Level | Bullet)) == Level &&
-            (!object->hasType(Player) || objects.isTakingPart(*object)))
-            arena.push_back(object);
-    for (const auto& object : arena)
-        object->reset();
+    seed = matchSeed;
+    random.reseed(seed);
+    objects.setBulletCursor(0);
+    gatherArena();
+    // The bullets go back to their spawn state too, so that nothing of an earlier match flies
+    // on in this one, and wait inactive until a spawner fires them. The players set aside stay
+    // inactive and bind nothing.
+    for (GameObject* object : arena)
+        if (object->hasType(Bullet))
+        {
+            object->reset();
+            object->setActive(false);
+        }
+        else if (!object->hasType(Player) || objects.isTakingPart(*object))
+            object->reset();
 
     seats.clear();
     for (const auto& player : objects.getPlayers())
@@ -57,6 +65,84 @@ void Match::begin(std::int32_t playerCount)
     time = 0.f;
     result = {};
     advanceCountdown(0.f);
+}
+
+void Match::gatherArena()
+{
+    arena.clear();
+    for (const auto& object : objects.getGameObjects())
+        if (object->hasType(Level))
+            arena.push_back(object.get());
+}
+
+void Match::saveState(StateWriter& writer) const
+{
+    writer.beginPart("match");
+    writer.write(countdownTime);
+    writer.write(countdownShown);
+    writer.write(started);
+    writer.write(over);
+    writer.write(time);
+    for (const Seat& seat : seats)
+        writer.write(seat.outAt);
+    writer.beginPart("result");
+    writer.write(static_cast<std::uint32_t>(result.players.size()));
+    // Field by field: the padding of a struct is not state, and would make the hash wander.
+    for (const MatchResult::Entry& entry : result.players)
+    {
+        writer.write(entry.playerIndex);
+        writer.write(entry.score);
+        writer.write(entry.winner);
+    }
+    writer.beginPart("random generator");
+    writer.write(random.getState());
+    writer.beginPart("bullet pool");
+    writer.write(objects.getBulletCursor());
+    writer.write(static_cast<std::uint32_t>(arena.size()));
+    for (const GameObject* object : arena)
+        object->saveState(writer);
+}
+
+void Match::save(std::vector<unsigned char>& bytes) const
+{
+    bytes.clear();
+    StateWriter writer(bytes);
+    saveState(writer);
+}
+
+bool Match::restore(const std::vector<unsigned char>& bytes)
+{
+    StateReader reader(bytes);
+    std::uint32_t resultCount = 0;
+    bool ok = reader.read(countdownTime) && reader.read(countdownShown) && reader.read(started) && reader.read(over) &&
+              reader.read(time);
+    for (Seat& seat : seats)
+        ok = ok && reader.read(seat.outAt);
+    ok = ok && reader.read(resultCount) && resultCount <= maxPlayers;
+    if (ok)
+    {
+        result.players.resize(resultCount);
+        for (MatchResult::Entry& entry : result.players)
+            ok = ok && reader.read(entry.playerIndex) && reader.read(entry.score) && reader.read(entry.winner);
+    }
+    RandomGenerator::State randomState;
+    std::uint32_t cursor = 0;
+    std::uint32_t arenaSize = 0;
+    ok = ok && reader.read(randomState) && reader.read(cursor) && reader.read(arenaSize) && arenaSize == arena.size();
+    if (!ok)
+        return false;
+    random.setState(randomState);
+    objects.setBulletCursor(cursor);
+    for (GameObject* object : arena)
+        if (!object->loadState(reader))
+            return false;
+    return reader.atEnd();
+}
+
+std::uint64_t Match::hash() const
+{
+    save(hashScratch);
+    return hashBytes(hashScratch.data(), hashScratch.size());
 }
 
 void Match::step(const MatchInputs& inputs, float seconds)

@@ -5,6 +5,8 @@
 // shows a match feeds it inputs, draws it and plays its events; it decides nothing itself.
 #pragma once
 
+#include "base/RandomGenerator.hpp"
+#include "base/StateBuffer.hpp"
 #include "gameplay/MatchEvents.hpp"
 #include "gameplay/PlayerInput.hpp"
 
@@ -39,9 +41,11 @@ public:
     Match(const Match&) = delete;
     Match& operator=(const Match&) = delete;
 
-    // A new match of the first playerCount players: the others are set aside, every arena object
-    // but the pooled bullets goes back to its spawn state, and the countdown shows "3".
-    void begin(std::int32_t playerCount);
+    // A new match of the first playerCount players from the given seed: the others are set
+    // aside, every arena object goes back to its spawn state (the pooled bullets too, which wait
+    // inactive until a spawner fires them), the match's random generator starts from the seed,
+    // and the countdown shows "3". The same arena, players, seed and inputs give the same match.
+    void begin(std::int32_t playerCount, std::uint32_t seed = defaultSeed);
     // One step of the given length: while the match runs each active player plays its input,
     // then the physics and the objects' updates run, then the countdown, knock-outs and the end.
     // A match that has ended does not step.
@@ -59,6 +63,22 @@ public:
     float getTime() const { return time; }
     const MatchResult& getResult() const { return result; }
     MatchEvents& getEvents() { return events; }
+    // Drawn by the spawners, so that it is saved with the rest of the match.
+    RandomGenerator& getRandom() { return random; }
+    std::uint32_t getSeed() const { return seed; }
+
+    // The whole simulation as bytes: the match's own state, its random generator, the bullet
+    // pool's cursor and every arena object (players, bullets, spawners, blockers) with its
+    // components. Restoring a saved state and stepping on gives exactly what stepping on from
+    // it did. The events already told are not part of it. Restore takes only a state saved from
+    // this match since its begin; false when the bytes do not fit, the match then unusable
+    // until the next begin.
+    void save(std::vector<unsigned char>& bytes) const;
+    bool restore(const std::vector<unsigned char>& bytes);
+    // Writes the state as save does, naming its parts when the writer notes them.
+    void saveState(StateWriter& writer) const;
+    // A 64-bit hash of the saved state: two matches with the same hash are in the same state.
+    std::uint64_t hash() const;
 
     // The players taking part, in the registry's order, with what the screen shows of them.
     struct Seat
@@ -75,12 +95,17 @@ public:
     static constexpr float countdownStep = 1.f;
     static constexpr float goShown = 0.7f;
     static constexpr int goStep = 3;
+    // Seed 1 draws what the C library's unseeded generator draws.
+    static constexpr std::uint32_t defaultSeed = 1;
 
 private:
     void advanceCountdown(float seconds);
     void start();
     void noteKnockOuts();
     void finishIfOver();
+
+    // The arena's objects, in registry order, as begin found them.
+    void gatherArena();
 
     GameObjectRegistry& objects;
     PhysicsWorld& physics;
@@ -93,4 +118,8 @@ private:
     bool over = false;
     float time = 0.f;
     MatchResult result;
+    std::uint32_t seed = defaultSeed;
+    RandomGenerator random{defaultSeed};
+    std::vector<GameObject*> arena;
+    mutable std::vector<unsigned char> hashScratch;
 };

@@ -6,13 +6,15 @@
 #include "gameplay/ControllerComponent.hpp"
 
 class InputDispatcher;
+class RandomGenerator;
 class MatchEvents;
 class Settings;
 
 struct MatchServices
 {
-    InputDispatcher* input = nullptr; // binds the players' keys and gamepads
-    Settings* settings = nullptr;     // which keys and whether a gamepad, per player
-    MatchEvents* events = nullptr;    // dashes and volleys
-    MatchRunning matchRunning;        // empty: always
+    InputDispatcher* input = nullptr;  // binds the players' keys and gamepads
+    Settings* settings = nullptr;      // which keys and whether a gamepad, per player
+    MatchEvents* events = nullptr;     // dashes and volleys
+    MatchRunning matchRunning;         // empty: always
+    RandomGenerator* random = nullptr; // the match's own, so a saved match holds it; else rand
 };

@@ -1,6 +1,7 @@
 #include "gameplay/PlayerController.hpp"
 
 #include "base/Debug.hpp"
+#include "base/StateBuffer.hpp"
 #include "base/Vector.hpp"
 #include "gameplay/MatchEvents.hpp"
 #include "input/InputDispatcher.hpp"
@@ -114,6 +115,18 @@ void PlayerController::bindKeyboard(const std::string& playerName)
     }
     // Every keyboard player dashes with its own key, not only player 1.
     input.registerKeyAction(InputEvent::Pressed, keyPressed, playerIndex);
+}
+
+void PlayerController::saveState(StateWriter& writer) const
+{
+    ControllerComponent::saveState(writer);
+    writer.write(dashTimer);
+    writer.write(dashing);
+}
+
+bool PlayerController::loadState(StateReader& reader)
+{
+    return ControllerComponent::loadState(reader) && reader.read(dashTimer) && reader.read(dashing);
 }
 
 void PlayerController::update(float deltaTime)

@@ -32,6 +32,9 @@ public:
     void update(float deltaTime) override;
     // Standing still, dash ready, nothing pending, bound afresh.
     void reset() override;
+    // The heading and the dash; what the devices said since the last take is input, not state.
+    void saveState(StateWriter& writer) const override;
+    bool loadState(StateReader& reader) override;
 
     // One step of play from an input record: heading, dash, push and facing.
     void play(const PlayerInput& input);

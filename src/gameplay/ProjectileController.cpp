@@ -6,7 +6,7 @@
 
 ProjectileController::ProjectileController(std::shared_ptr<GameObject> owner, sf::Vector2f direction, float speed,
                                            sf::Vector2f areaSize)
-    : ControllerComponent(std::move(owner), direction, speed), areaSize(areaSize)
+    : ControllerComponent(std::move(owner), direction, speed), areaSize(areaSize), builtDirection(direction)
 {
 }
 

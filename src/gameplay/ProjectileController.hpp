@@ -11,6 +11,8 @@ public:
     ~ProjectileController() override;
 
     void update(float deltaTime) override;
+    // Back to the direction it was built with, as at its first match.
+    void reset() override { direction = builtDirection; }
 
     // Replaces the flight force with speed along the normalised (x, y). Leaves position,
     // velocity and the active flag alone: the spawner places and activates the bullet.
@@ -23,4 +25,5 @@ public:
 
 private:
     sf::Vector2f areaSize;
+    sf::Vector2f builtDirection;
 };

@@ -1,5 +1,7 @@
 #include "gameplay/ScoreComponent.hpp"
 
+#include "base/StateBuffer.hpp"
+
 ScoreComponent::ScoreComponent(std::shared_ptr<GameObject> owner) : Component(std::move(owner)) {}
 
 ScoreComponent::~ScoreComponent() = default;
@@ -29,4 +31,18 @@ void ScoreComponent::update(float deltaTime)
     ++score;
     // The excess over the interval is dropped, so a point always waits a whole interval.
     tickTimer = 0.f;
+}
+
+void ScoreComponent::saveState(StateWriter& writer) const
+{
+    writer.beginPart("score");
+    writer.write(score);
+    writer.write(aliveTime);
+    writer.write(tickTimer);
+    writer.write(tickInterval);
+}
+
+bool ScoreComponent::loadState(StateReader& reader)
+{
+    return reader.read(score) && reader.read(aliveTime) && reader.read(tickTimer) && reader.read(tickInterval);
 }

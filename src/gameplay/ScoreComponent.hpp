@@ -16,6 +16,8 @@ public:
     void update(float deltaTime) override;
     // A new match starts from no points, no time alive and the first tick length.
     void reset() override;
+    void saveState(StateWriter& writer) const override;
+    bool loadState(StateReader& reader) override;
 
     std::int32_t getScore() const { return score; }
     void setScore(std::int32_t value) { score = value; }

@@ -1,5 +1,6 @@
 #include "gameplay/SpawnerController.hpp"
 
+#include "base/StateBuffer.hpp"
 #include "base/Vector.hpp"
 #include "gameplay/MatchEvents.hpp"
 #include "gameplay/ProjectileController.hpp"
@@ -38,8 +39,53 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> owner, sf::Vect
       random(random ? std::move(random) : RandomSource([] { return std::rand(); })),
       matchRunning(std::move(matchRunning)), events(events), fullAngle(fullAngle), halfAngle(fullAngle * 0.5f)
 {
+    drawFireTimer();
+}
+
+void SpawnerController::drawFireTimer()
+{
     const int steps = static_cast<int>(fireInterval) * 100;
-    fireTimer = static_cast<float>(this->random() % steps) / 100.f;
+    fireTimer = static_cast<float>(random() % steps) / 100.f;
+}
+
+void SpawnerController::reset()
+{
+    patternTimer = 0.f;
+    pattern = Pattern::Line;
+    target = nullptr;
+    drawFireTimer();
+}
+
+void SpawnerController::saveState(StateWriter& writer) const
+{
+    ControllerComponent::saveState(writer);
+    writer.beginPart("spawner");
+    writer.write(fireTimer);
+    writer.write(patternTimer);
+    writer.write(pattern);
+    std::int32_t targetIndex = -1;
+    const auto& players = gameObjectManager->getPlayers();
+    for (std::size_t i = 0; i < players.size(); ++i)
+        if (players[i] == target)
+            targetIndex = static_cast<std::int32_t>(i);
+    writer.write(targetIndex);
+}
+
+bool SpawnerController::loadState(StateReader& reader)
+{
+    std::int32_t targetIndex = -1;
+    Pattern loaded = Pattern::Line;
+    if (!ControllerComponent::loadState(reader) || !reader.read(fireTimer) || !reader.read(patternTimer) ||
+        !reader.read(loaded) || !reader.read(targetIndex))
+        return false;
+    if (static_cast<std::int32_t>(loaded) < 0 || static_cast<std::int32_t>(loaded) >= patternCount)
+        return false;
+    pattern = loaded;
+    const auto& players = gameObjectManager->getPlayers();
+    target = targetIndex >= 0 && static_cast<std::size_t>(targetIndex) < players.size()
+                 ? players[static_cast<std::size_t>(targetIndex)]
+                 : nullptr;
+    return true;
 }
 
 SpawnerController::~SpawnerController() = default;

@@ -30,6 +30,12 @@ public:
     // frame leaves the excess in the timers and the missed volleys follow one per frame.
     // Nothing happens while no match runs (the countdown before one): the timers wait too.
     void update(float deltaTime) override;
+    // A match's start: the first pattern, a fresh random fire timer (drawn as at construction,
+    // so spawners reset in a fixed order from a seeded source fire the same way each time).
+    void reset() override;
+    // The timers, the pattern and the target (by its place in the registry's player list).
+    void saveState(StateWriter& writer) const override;
+    bool loadState(StateReader& reader) override;
 
     Pattern getPattern() const { return pattern; }
     const std::shared_ptr<GameObject>& getTarget() const { return target; }
@@ -44,6 +50,7 @@ public:
     static constexpr float defaultPatternDuration = 10.f;
 
 private:
+    void drawFireTimer();
     void chooseTarget();
     void fireVolley();
 

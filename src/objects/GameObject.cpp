@@ -1,5 +1,7 @@
 #include "objects/GameObject.hpp"
 
+#include "base/StateBuffer.hpp"
+
 #include <algorithm>
 
 std::int32_t GameObject::nextId = 0;
@@ -41,6 +43,34 @@ void GameObject::reset()
     setRotation(0.f);
     for (const auto& component : components)
         component->reset();
+}
+
+void GameObject::saveState(StateWriter& writer) const
+{
+    if (writer.notesParts())
+        writer.beginObject(name + " (object " + std::to_string(id) + ")");
+    writer.beginPart("object");
+    writer.write(active);
+    writer.write(getPosition());
+    writer.write(getRotation());
+    for (const auto& component : components)
+        component->saveState(writer);
+}
+
+bool GameObject::loadState(StateReader& reader)
+{
+    bool wasActive = false;
+    sf::Vector2f position;
+    float rotation = 0.f;
+    if (!reader.read(wasActive) || !reader.read(position) || !reader.read(rotation))
+        return false;
+    setPosition(position);
+    setRotation(rotation);
+    setActive(wasActive);
+    for (const auto& component : components)
+        if (!component->loadState(reader))
+            return false;
+    return true;
 }
 
 bool followActivity(std::vector<std::uint32_t>& activeIndices, std::uint32_t index, bool active)

@@ -12,6 +12,8 @@
 #include <vector>
 
 class GameObject;
+class StateReader;
+class StateWriter;
 
 // Told whenever an object's active flag changes, so a system can keep a list of the active
 // objects it serves instead of asking every object every frame. The key is the listener's own.
@@ -60,6 +62,11 @@ public:
     // Back to the spawn state a match starts from: active, at the spawn position, unturned, and
     // every component reset in list order.
     void reset();
+    // The object's part of a saved simulation: its active flag, position and turn, then each
+    // component's part in list order. A load sets the flag through setActive, so the systems'
+    // lists follow; false when the bytes run out, the object then partly loaded.
+    void saveState(StateWriter& writer) const;
+    bool loadState(StateReader& reader);
     // Releases the components; shut-down calls it to break the object-component cycles.
     void clearComponents();
 

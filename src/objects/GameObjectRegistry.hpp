@@ -35,6 +35,9 @@ public:
     bool isTakingPart(const GameObject& player) const;
     // Next bullet of the pool, whether or not it is still flying.
     std::shared_ptr<GameObject> getNextBullet();
+    // Where getNextBullet takes from next: part of a saved simulation, 0 at a match's start.
+    std::uint32_t getBulletCursor() const { return nextBullet; }
+    void setBulletCursor(std::uint32_t value) { nextBullet = value; }
 
     const std::vector<std::shared_ptr<GameObject>>& getGameObjects() const { return gameObjects; }
     const std::vector<std::shared_ptr<GameObject>>& getBullets() const { return bullets; }

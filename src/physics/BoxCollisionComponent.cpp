@@ -1,5 +1,6 @@
 #include "physics/BoxCollisionComponent.hpp"
 
+#include "base/StateBuffer.hpp"
 #include "objects/GameObject.hpp"
 
 BoxCollisionComponent::BoxCollisionComponent(bool isTrigger, sf::Vector2f size, std::shared_ptr<GameObject> owner,
@@ -13,3 +14,11 @@ BoxCollisionComponent::BoxCollisionComponent(bool isTrigger, sf::Vector2f size, 
 BoxCollisionComponent::~BoxCollisionComponent() = default;
 
 void BoxCollisionComponent::setPosition(sf::Vector2f value) { position = value; }
+
+void BoxCollisionComponent::saveState(StateWriter& writer) const
+{
+    writer.beginPart("box");
+    writer.write(position);
+}
+
+bool BoxCollisionComponent::loadState(StateReader& reader) { return reader.read(position); }

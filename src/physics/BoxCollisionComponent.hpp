@@ -14,6 +14,8 @@ public:
     void move(sf::Vector2f delta) override { position += delta; }
 
     sf::Vector2f getPosition() const { return position; }
+    void saveState(StateWriter& writer) const override;
+    bool loadState(StateReader& reader) override;
     sf::Vector2f getSize() const { return size; }
 
 private:

@@ -1,5 +1,6 @@
 #include "physics/CircleCollisionComponent.hpp"
 
+#include "base/StateBuffer.hpp"
 #include "objects/GameObject.hpp"
 
 CircleCollisionComponent::CircleCollisionComponent(bool isTrigger, float radius, std::shared_ptr<GameObject> owner,
@@ -12,3 +13,11 @@ CircleCollisionComponent::CircleCollisionComponent(bool isTrigger, float radius,
 CircleCollisionComponent::~CircleCollisionComponent() = default;
 
 void CircleCollisionComponent::setPosition(sf::Vector2f value) { position = value; }
+
+void CircleCollisionComponent::saveState(StateWriter& writer) const
+{
+    writer.beginPart("circle");
+    writer.write(position);
+}
+
+bool CircleCollisionComponent::loadState(StateReader& reader) { return reader.read(position); }

@@ -15,6 +15,8 @@ public:
     void move(sf::Vector2f delta) override { position += delta; }
 
     sf::Vector2f getPosition() const { return position; }
+    void saveState(StateWriter& writer) const override;
+    bool loadState(StateReader& reader) override;
     float getRadius() const { return radius; }
 
 private:

@@ -25,6 +25,9 @@ public:
     // At rest on the owner's spawn position, with no force or impulse left.
     void reset() override;
     void release() override { colliders.clear(); }
+    // The motion: forces, impulses, acceleration and velocity.
+    void saveState(StateWriter& writer) const override;
+    bool loadState(StateReader& reader) override;
 
     // The reaction is not owned and must outlive the body; without one a contact is only logged.
     void setContactReaction(const ContactReaction* reaction) { contactReaction = reaction; }

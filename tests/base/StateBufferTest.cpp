@@ -34,10 +34,13 @@ TEST(RandomGenerator, GoesOnFromARestoredState)
 TEST(StateBuffer, ReadsBackWhatWasWrittenAndFailsPastTheEnd)
 {
     std::vector<unsigned char> bytes;
-    StateWriter writer(bytes);
-    writer.write(std::int32_t(-5));
-    writer.write(2.5f);
-    writer.write(true);
+    {
+        StateWriter writer(bytes);
+        writer.write(std::int32_t(-5));
+        writer.write(2.5f);
+        writer.write(true);
+    }
+    EXPECT_EQ(bytes.size(), 9u);
 
     StateReader reader(bytes);
     std::int32_t number = 0;
@@ -65,7 +68,7 @@ TEST(StateBuffer, NamesThePartWhereTwoStatesFirstDiffer)
         writer.beginObject("Bullet 3");
         writer.beginPart("body");
         writer.write(speed);
-        return bytes;
+        return std::vector<unsigned char>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(writer.size()));
     };
     const auto first = save(1.f, &parts);
     EXPECT_EQ(firstDifference(first, save(1.f, nullptr), parts), "");
