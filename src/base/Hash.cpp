@@ -4,13 +4,17 @@
 
 namespace
 {
-constexpr std::uint64_t prime1 = 0x9E3779B185EBCA87ULL;
-constexpr std::uint64_t prime2 = 0xC2B2AE3D27D4EB4FULL;
-constexpr std::uint64_t prime3 = 0x165667B19E3779F9ULL;
-constexpr std::uint64_t prime4 = 0x85EBCA77C2B2AE63ULL;
-constexpr std::uint64_t prime5 = 0x27D4EB2F165667C5ULL;
+constexpr std::uint64_t secret0 = 0xa0761d6478bd642fULL;
+constexpr std::uint64_t secret1 = 0xe7037ed1a0b428dbULL;
+constexpr std::uint64_t secret2 = 0x8ebc6af09c88c6e3ULL;
+constexpr std::uint64_t secret3 = 0x589965cc75374cc3ULL;
 
-std::uint64_t rotate(std::uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
+// The full product of two words, its halves folded together.
+std::uint64_t fold(std::uint64_t a, std::uint64_t b)
+{
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
 
 std::uint64_t load64(const unsigned char* bytes)
 {
@@ -19,58 +23,62 @@ std::uint64_t load64(const unsigned char* bytes)
     return value;
 }
 
-std::uint32_t load32(const unsigned char* bytes)
+std::uint64_t load32(const unsigned char* bytes)
 {
     std::uint32_t value;
     std::memcpy(&value, bytes, sizeof value);
     return value;
 }
 
-std::uint64_t round(std::uint64_t lane, std::uint64_t input)
+// One to three bytes, each of them counted.
+std::uint64_t loadFew(const unsigned char* bytes, std::size_t size)
 {
-    lane += input * prime2;
-    return rotate(lane, 31) * prime1;
-}
-
-std::uint64_t merge(std::uint64_t hash, std::uint64_t lane)
-{
-    hash ^= round(0, lane);
-    return hash * prime1 + prime4;
+    return (static_cast<std::uint64_t>(bytes[0]) << 16) | (static_cast<std::uint64_t>(bytes[size >> 1]) << 8) |
+           bytes[size - 1];
 }
 } // namespace
 
 std::uint64_t hashBytes(const void* data, std::size_t size, std::uint64_t seed)
 {
     const auto* bytes = static_cast<const unsigned char*>(data);
-    const unsigned char* const end = bytes + size;
-    std::uint64_t hash;
-    if (size >= 32)
+    seed ^= fold(seed ^ secret0, secret1);
+    std::uint64_t a = 0;
+    std::uint64_t b = 0;
+    if (size <= 16)
     {
-        std::uint64_t lanes[4] = {seed + prime1 + prime2, seed + prime2, seed, seed - prime1};
-        for (; end - bytes >= 32; bytes += 32)
-            for (int lane = 0; lane < 4; ++lane)
-                lanes[lane] = round(lanes[lane], load64(bytes + 8 * lane));
-        hash = rotate(lanes[0], 1) + rotate(lanes[1], 7) + rotate(lanes[2], 12) + rotate(lanes[3], 18);
-        for (const std::uint64_t lane : lanes)
-            hash = merge(hash, lane);
+        if (size >= 4)
+        {
+            const std::size_t middle = (size >> 3) << 2;
+            a = (load32(bytes) << 32) | load32(bytes + middle);
+            b = (load32(bytes + size - 4) << 32) | load32(bytes + size - 4 - middle);
+        }
+        else if (size > 0)
+            a = loadFew(bytes, size);
     }
     else
-        hash = seed + prime5;
-    hash += static_cast<std::uint64_t>(size);
-    for (; end - bytes >= 8; bytes += 8)
-        hash = rotate(hash ^ round(0, load64(bytes)), 27) * prime1 + prime4;
-    if (end - bytes >= 4)
     {
-        hash = rotate(hash ^ (load32(bytes) * prime1), 23) * prime2 + prime3;
-        bytes += 4;
+        std::size_t left = size;
+        if (left > 48)
+        {
+            std::uint64_t lane1 = seed;
+            std::uint64_t lane2 = seed;
+            for (; left > 48; left -= 48, bytes += 48)
+            {
+                seed = fold(load64(bytes) ^ secret1, load64(bytes + 8) ^ seed);
+                lane1 = fold(load64(bytes + 16) ^ secret2, load64(bytes + 24) ^ lane1);
+                lane2 = fold(load64(bytes + 32) ^ secret3, load64(bytes + 40) ^ lane2);
+            }
+            seed ^= lane1 ^ lane2;
+        }
+        for (; left > 16; left -= 16, bytes += 16)
+            seed = fold(load64(bytes) ^ secret1, load64(bytes + 8) ^ seed);
+        // The last 16 bytes, which may overlap the ones before.
+        a = load64(bytes + left - 16);
+        b = load64(bytes + left - 8);
     }
-    for (; bytes < end; ++bytes)
-        hash = rotate(hash ^ (*bytes * prime5), 11) * prime1;
-    // The final mix spreads every input bit over the whole hash.
-    hash ^= hash >> 33;
-    hash *= prime2;
-    hash ^= hash >> 29;
-    hash *= prime3;
-    hash ^= hash >> 32;
-    return hash;
+    a ^= secret1;
+    b ^= seed;
+    const unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+    return fold(static_cast<std::uint64_t>(product) ^ secret0 ^ size,
+                static_cast<std::uint64_t>(product >> 64) ^ secret1);
 }

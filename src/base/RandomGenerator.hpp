@@ -10,20 +10,27 @@
 class RandomGenerator
 {
 public:
-    explicit RandomGenerator(std::uint32_t seed = 1) { reseed(seed); }
-    void reseed(std::uint32_t seed);
-    // 0 ... 2^31 - 1, as rand.
-    int next();
-
     // Plain data, saved and restored as it is.
     struct State
     {
         std::array<std::uint32_t, 34> ring; // the last 34 values of the sequence
         std::uint32_t position;             // where the next one goes
     };
-    const State& getState() const { return state; }
+
+    explicit RandomGenerator(std::uint32_t seed = 1) : state(&own) { reseed(seed); }
+    // Draws on state kept elsewhere (a simulation's state arena), which must outlive it.
+    RandomGenerator(State& storage, std::uint32_t seed) : state(&storage) { reseed(seed); }
+    RandomGenerator(const RandomGenerator&) = delete;
+    RandomGenerator& operator=(const RandomGenerator&) = delete;
+
+    void reseed(std::uint32_t seed);
+    // 0 ... 2^31 - 1, as rand.
+    int next();
+
+    const State& getState() const { return *state; }
     void setState(const State& value);
 
 private:
-    State state;
+    State own{};
+    State* state;
 };

@@ -20,9 +20,6 @@ public:
     ~ControllerComponent() override;
 
     bool init() override;
-    // The direction; a subclass adds its own after calling this.
-    void saveState(StateWriter& writer) const override;
-    bool loadState(StateReader& reader) override;
     void update(float deltaTime) override = 0;
 
     const std::shared_ptr<RigidBodyComponent>& getRigidBody() const { return rigidBody; }
@@ -30,8 +27,12 @@ public:
     void setDirection(sf::Vector2f value) { direction = value; }
     float getSpeed() const { return speed; }
 
+private:
+    sf::Vector2f ownDirection;
+
 protected:
     std::shared_ptr<RigidBodyComponent> rigidBody;
-    sf::Vector2f direction;
+    // The state, kept where the owner keeps its own.
+    sf::Vector2f& direction;
     float speed;
 };

@@ -71,7 +71,7 @@ GameObjectFactory::GameObjectFactory(GameObjectRegistry* gameObjectManager, Phys
 void GameObjectFactory::createPlayer(sf::Vector2f position, sf::Vector2f size, std::int32_t playerIndex, float speed,
                                      std::int32_t drawLayer, std::shared_ptr<sf::Sprite> sprite)
 {
-    auto player = std::make_shared<GameObject>("Player", Player | Level, position);
+    auto player = std::make_shared<GameObject>("Player", Player | Level, position, stateArena());
     auto spriteComponent = addSprite(player, drawLayer, std::move(sprite));
     player->addComponent(
         std::make_shared<PlayerController>(player, playerIndex, sf::Vector2f(0.f, 0.f), speed, services));
@@ -83,12 +83,17 @@ void GameObjectFactory::createPlayer(sf::Vector2f position, sf::Vector2f size, s
 
 void GameObjectFactory::createBullet(sf::Vector2f size, sf::Vector2f areaSize, std::shared_ptr<sf::Sprite> sprite)
 {
-    auto bullet = std::make_shared<GameObject>("Bullet", Bullet | Level, bulletParking);
+    auto bullet = std::make_shared<GameObject>("Bullet", Bullet | Level, bulletParking, stateArena());
     auto spriteComponent = addSprite(bullet, bulletLayer, std::move(sprite));
     bullet->addComponent(std::make_shared<ProjectileController>(bullet, bulletDirection, bulletSpeed, areaSize));
     auto body = addCircleBody(bullet, bulletMass, size);
     renderManager->addRenderComponent(spriteComponent);
     registerBody(bullet, body);
+}
+
+StateArena* GameObjectFactory::stateArena() const
+{
+    return gameObjectManager ? &gameObjectManager->getStateArena() : nullptr;
 }
 
 SpawnerController::RandomSource GameObjectFactory::randomSource() const
@@ -101,7 +106,7 @@ SpawnerController::RandomSource GameObjectFactory::randomSource() const
 
 void GameObjectFactory::createSpawner(sf::Vector2f position, sf::Vector2f facing, float fullAngle)
 {
-    auto spawner = std::make_shared<GameObject>("Spawner", Spawner | Level, position);
+    auto spawner = std::make_shared<GameObject>("Spawner", Spawner | Level, position, stateArena());
     spawner->addComponent(std::make_shared<SpawnerController>(spawner, facing, 0.f, fullAngle, *gameObjectManager,
                                                               randomSource(), services.matchRunning, services.events));
     spawner->setPosition(position);
@@ -111,7 +116,7 @@ void GameObjectFactory::createSpawner(sf::Vector2f position, sf::Vector2f facing
 
 void GameObjectFactory::createBlocker(sf::Vector2f position, sf::Vector2f size)
 {
-    auto blocker = std::make_shared<GameObject>("Blocker", Blocker | Level, position);
+    auto blocker = std::make_shared<GameObject>("Blocker", Blocker | Level, position, stateArena());
     auto body = std::make_shared<RigidBodyComponent>(blocker, noBounce, blockerMass);
     auto box = std::make_shared<BoxCollisionComponent>(false, size, blocker, body);
     body->colliders.push_back(box);
@@ -163,7 +168,6 @@ void GameObjectFactory::createScreen(const std::string& name, std::uint32_t type
     object->addComponent(component);
     renderManager->addRenderComponent(component);
     gameObjectManager->addGameObject(object);
-    object->setOrigin(0.f, 0.f);
 }
 
 void GameObjectFactory::createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks, float volume)

@@ -22,6 +22,7 @@ class Sprite;
 
 class GameObject;
 class GameObjectRegistry;
+class StateArena;
 class RigidBodyComponent;
 class PhysicsWorld;
 class DrawList;
@@ -55,6 +56,8 @@ public:
     void createJukebox(const std::vector<std::shared_ptr<sf::Music>>& tracks, float volume);
 
 private:
+    // Where the simulation's objects keep their state: the registry's arena.
+    StateArena* stateArena() const;
     // The match's generator when the services have one, else the C library's.
     SpawnerController::RandomSource randomSource() const;
 

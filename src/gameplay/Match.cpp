@@ -1,7 +1,5 @@
 #include "gameplay/Match.hpp"
 
-#include "base/Hash.hpp"
-
 #include "gameplay/MatchPlayers.hpp"
 #include "gameplay/PlayerController.hpp"
 #include "gameplay/ScoreComponent.hpp"
@@ -26,22 +24,25 @@ sf::Vector2f centreOf(const GameObject& player)
 } // namespace
 
 Match::Match(GameObjectRegistry& objects, PhysicsWorld& physics, const UpdateManager& updates)
-    : objects(objects), physics(physics), updates(updates)
+    : objects(objects), physics(physics), updates(updates), state(objects.getStateArena().make(State{}, "", "match")),
+      random(objects.getStateArena().make(RandomGenerator::State{}, "", "random generator"), defaultSeed)
 {
 }
 
-void Match::begin(std::int32_t playerCount, std::uint32_t matchSeed)
+void Match::begin(std::int32_t playerCount, std::uint32_t seed)
 {
     choosePlayers(objects, playerCount);
-    seed = matchSeed;
+    state = State{};
+    state.seed = seed;
     random.reseed(seed);
     objects.setBulletCursor(0);
-    gatherArena();
     // The bullets go back to their spawn state too, so that nothing of an earlier match flies
     // on in this one, and wait inactive until a spawner fires them. The players set aside stay
     // inactive and bind nothing.
-    for (GameObject* object : arena)
-        if (object->hasType(Bullet))
+    for (const auto& object : objects.getGameObjects())
+        if (!object->hasType(Level))
+            continue;
+        else if (object->hasType(Bullet))
         {
             object->reset();
             object->setActive(false);
@@ -58,96 +59,42 @@ void Match::begin(std::int32_t playerCount, std::uint32_t matchSeed)
                          controller ? controller->getPlayerIndex() : order, -1.f});
     }
     events.clear();
-    countdownTime = 0.f;
-    countdownShown = -1;
-    started = false;
-    over = false;
-    time = 0.f;
     result = {};
     advanceCountdown(0.f);
 }
 
-void Match::gatherArena()
+const std::vector<Match::Seat>& Match::getSeats() const
 {
-    arena.clear();
-    for (const auto& object : objects.getGameObjects())
-        if (object->hasType(Level))
-            arena.push_back(object.get());
+    for (std::size_t i = 0; i < seats.size() && i < maxPlayers; ++i)
+        seats[i].outAt = state.outAt[i];
+    return seats;
 }
 
-void Match::saveState(StateWriter& writer) const
-{
-    writer.beginPart("match");
-    writer.write(countdownTime);
-    writer.write(countdownShown);
-    writer.write(started);
-    writer.write(over);
-    writer.write(time);
-    for (const Seat& seat : seats)
-        writer.write(seat.outAt);
-    writer.beginPart("result");
-    writer.write(static_cast<std::uint32_t>(result.players.size()));
-    // Field by field: the padding of a struct is not state, and would make the hash wander.
-    for (const MatchResult::Entry& entry : result.players)
-    {
-        writer.write(entry.playerIndex);
-        writer.write(entry.score);
-        writer.write(entry.winner);
-    }
-    writer.beginPart("random generator");
-    writer.write(random.getState());
-    writer.beginPart("bullet pool");
-    writer.write(objects.getBulletCursor());
-    writer.write(static_cast<std::uint32_t>(arena.size()));
-    for (const GameObject* object : arena)
-        object->saveState(writer);
-}
-
-void Match::save(std::vector<unsigned char>& bytes) const
-{
-    bytes.clear();
-    StateWriter writer(bytes);
-    saveState(writer);
-}
+void Match::save(std::vector<unsigned char>& bytes) const { objects.saveState(bytes); }
 
 bool Match::restore(const std::vector<unsigned char>& bytes)
 {
-    StateReader reader(bytes);
-    std::uint32_t resultCount = 0;
-    bool ok = reader.read(countdownTime) && reader.read(countdownShown) && reader.read(started) && reader.read(over) &&
-              reader.read(time);
-    for (Seat& seat : seats)
-        ok = ok && reader.read(seat.outAt);
-    ok = ok && reader.read(resultCount) && resultCount <= maxPlayers;
-    if (ok)
-    {
-        result.players.resize(resultCount);
-        for (MatchResult::Entry& entry : result.players)
-            ok = ok && reader.read(entry.playerIndex) && reader.read(entry.score) && reader.read(entry.winner);
-    }
-    RandomGenerator::State randomState;
-    std::uint32_t cursor = 0;
-    std::uint32_t arenaSize = 0;
-    ok = ok && reader.read(randomState) && reader.read(cursor) && reader.read(arenaSize) && arenaSize == arena.size();
-    if (!ok)
+    if (!objects.loadState(bytes))
         return false;
-    random.setState(randomState);
-    objects.setBulletCursor(cursor);
-    for (GameObject* object : arena)
-        if (!object->loadState(reader))
-            return false;
-    return reader.atEnd();
+    if (state.over)
+        writeResult();
+    else
+        result = {};
+    return true;
 }
 
-std::uint64_t Match::hash() const
+std::uint64_t Match::hash() const { return objects.hashState(); }
+
+std::string Match::describeDifference(const std::vector<unsigned char>& bytes) const
 {
-    save(hashScratch);
-    return hashBytes(hashScratch.data(), hashScratch.size());
+    const StateArena& arena = objects.getStateArena();
+    const std::size_t at = arena.firstDifference(bytes);
+    return at == StateArena::noDifference ? std::string() : arena.describe(at);
 }
 
 void Match::step(const MatchInputs& inputs, float seconds)
 {
-    if (over)
+    if (state.over)
         return;
     if (isRunning())
         for (const Seat& seat : seats)
@@ -157,21 +104,21 @@ void Match::step(const MatchInputs& inputs, float seconds)
     physics.step(seconds);
     updates.updateActive(seconds);
     advanceCountdown(seconds);
-    if (started)
-        time += seconds;
+    if (state.started)
+        state.time += seconds;
     noteKnockOuts();
     finishIfOver();
 }
 
 void Match::advanceCountdown(float seconds)
 {
-    countdownTime += seconds;
-    const int step = std::min(static_cast<int>(countdownTime / countdownStep), goStep + 1);
-    const bool goOver = step >= goStep && countdownTime >= goStep * countdownStep + goShown;
+    state.countdownTime += seconds;
+    const int step = std::min(static_cast<int>(state.countdownTime / countdownStep), goStep + 1);
+    const bool goOver = step >= goStep && state.countdownTime >= goStep * countdownStep + goShown;
     const int shown = goOver ? goStep + 1 : std::min(step, goStep);
-    if (shown == countdownShown)
+    if (shown == state.countdownShown)
         return;
-    countdownShown = shown;
+    state.countdownShown = shown;
     if (shown < goStep)
         events.record({MatchEvent::Kind::Countdown, shown, {}});
     else if (shown == goStep)
@@ -180,7 +127,7 @@ void Match::advanceCountdown(float seconds)
 
 void Match::start()
 {
-    started = true;
+    state.started = 1;
     // The points count from GO: the seconds of the countdown earn nothing.
     for (const Seat& seat : seats)
         if (seat.score)
@@ -192,11 +139,11 @@ void Match::noteKnockOuts()
 {
     // Whatever switched a player off (a bullet through the contact rules, most often), it is out
     // from this step on, and told once.
-    for (Seat& seat : seats)
-        if (!seat.player->isActive() && seat.outAt < 0.f)
+    for (std::size_t i = 0; i < seats.size() && i < maxPlayers; ++i)
+        if (!seats[i].player->isActive() && state.outAt[i] < 0.f)
         {
-            seat.outAt = time;
-            events.record({MatchEvent::Kind::KnockOut, seat.playerIndex, centreOf(*seat.player)});
+            state.outAt[i] = state.time;
+            events.record({MatchEvent::Kind::KnockOut, seats[i].playerIndex, centreOf(*seats[i].player)});
         }
 }
 
@@ -207,12 +154,18 @@ void Match::finishIfOver()
     for (const Seat& seat : seats)
         if (seat.player->isActive())
             return;
-    over = true;
-    float lastOut = -1.f;
-    for (const Seat& seat : seats)
-        lastOut = std::max(lastOut, seat.outAt);
-    result = {};
-    for (const Seat& seat : seats)
-        result.players.push_back({seat.playerIndex, seat.score ? seat.score->getScore() : 0, seat.outAt >= lastOut});
+    state.over = 1;
+    writeResult();
     events.record({MatchEvent::Kind::Over, -1, {}});
+}
+
+void Match::writeResult()
+{
+    float lastOut = -1.f;
+    for (std::size_t i = 0; i < seats.size() && i < maxPlayers; ++i)
+        lastOut = std::max(lastOut, state.outAt[i]);
+    result = {};
+    for (std::size_t i = 0; i < seats.size() && i < maxPlayers; ++i)
+        result.players.push_back(
+            {seats[i].playerIndex, seats[i].score ? seats[i].score->getScore() : 0, state.outAt[i] >= lastOut});
 }

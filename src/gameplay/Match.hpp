@@ -6,12 +6,12 @@
 #pragma once
 
 #include "base/RandomGenerator.hpp"
-#include "base/StateBuffer.hpp"
 #include "gameplay/MatchEvents.hpp"
 #include "gameplay/PlayerInput.hpp"
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 class GameObject;
@@ -52,33 +52,33 @@ public:
     void step(const MatchInputs& inputs, float seconds);
 
     // From GO on; the players play and the spawners fire only then.
-    bool isRunning() const { return started && !over; }
-    bool hasStarted() const { return started; }
+    bool isRunning() const { return state.started && !state.over; }
+    bool hasStarted() const { return state.started != 0; }
     // No player taking part is left; the result is written.
-    bool isOver() const { return over; }
+    bool isOver() const { return state.over != 0; }
     // The countdown's step on show: 0 to 2 for "3" to "1", 3 for GO, 4 once GO has gone; -1
     // before the first match.
-    int getCountdownStep() const { return countdownShown; }
+    int getCountdownStep() const { return state.countdownShown; }
     // Seconds since GO.
-    float getTime() const { return time; }
+    float getTime() const { return state.time; }
     const MatchResult& getResult() const { return result; }
     MatchEvents& getEvents() { return events; }
     // Drawn by the spawners, so that it is saved with the rest of the match.
     RandomGenerator& getRandom() { return random; }
-    std::uint32_t getSeed() const { return seed; }
+    std::uint32_t getSeed() const { return state.seed; }
 
-    // The whole simulation as bytes: the match's own state, its random generator, the bullet
-    // pool's cursor and every arena object (players, bullets, spawners, blockers) with its
-    // components. Restoring a saved state and stepping on gives exactly what stepping on from
-    // it did. The events already told are not part of it. Restore takes only a state saved from
-    // this match since its begin; false when the bytes do not fit, the match then unusable
-    // until the next begin.
+    // The whole simulation as bytes: the registry's state arena, which holds the match's own
+    // state, its random generator, the bullet pool's cursor and the state of every object built
+    // for the arena (players, bullets, spawners, blockers) and of their components. Restoring a
+    // saved state and stepping on gives exactly what stepping on from it gave. The events
+    // already told are not part of it. Restore takes a state saved from this match since the
+    // players were chosen by begin; false, nothing changed, when the bytes are of another size.
     void save(std::vector<unsigned char>& bytes) const;
     bool restore(const std::vector<unsigned char>& bytes);
-    // Writes the state as save does, naming its parts when the writer notes them.
-    void saveState(StateWriter& writer) const;
-    // A 64-bit hash of the saved state: two matches with the same hash are in the same state.
+    // A 64-bit hash of the state: two matches with the same hash are in the same state.
     std::uint64_t hash() const;
+    // What holds the first byte where the state and saved bytes differ; empty when none does.
+    std::string describeDifference(const std::vector<unsigned char>& bytes) const;
 
     // The players taking part, in the registry's order, with what the screen shows of them.
     struct Seat
@@ -89,7 +89,8 @@ public:
         std::int32_t playerIndex;                     // the controller's, else the order
         float outAt;                                  // seconds after GO; negative while in
     };
-    const std::vector<Seat>& getSeats() const { return seats; }
+    // The seats as the state has them now.
+    const std::vector<Seat>& getSeats() const;
 
     // The countdown's steps, one a second; the match starts with GO, which stays a little longer.
     static constexpr float countdownStep = 1.f;
@@ -104,22 +105,27 @@ private:
     void noteKnockOuts();
     void finishIfOver();
 
-    // The arena's objects, in registry order, as begin found them.
-    void gatherArena();
-
     GameObjectRegistry& objects;
     PhysicsWorld& physics;
     const UpdateManager& updates;
+    void writeResult();
+
+    // What of the match itself a step changes, kept in the registry's state arena.
+    struct State
+    {
+        float countdownTime = 0.f;
+        std::int32_t countdownShown = -1;
+        std::uint32_t started = 0;
+        std::uint32_t over = 0;
+        float time = 0.f;
+        float outAt[maxPlayers] = {-1.f, -1.f, -1.f, -1.f}; // by seat: seconds after GO; negative while in
+        std::uint32_t seed = defaultSeed;
+    };
+    State& state;
+    RandomGenerator random;
     MatchEvents events;
-    std::vector<Seat> seats;
-    float countdownTime = 0.f;
-    int countdownShown = -1;
-    bool started = false;
-    bool over = false;
-    float time = 0.f;
+    // Refreshed from the state when asked for.
+    mutable std::vector<Seat> seats;
+    // Written when the match ends, from the state.
     MatchResult result;
-    std::uint32_t seed = defaultSeed;
-    RandomGenerator random{defaultSeed};
-    std::vector<GameObject*> arena;
-    mutable std::vector<unsigned char> hashScratch;
 };

@@ -1,7 +1,6 @@
 #include "gameplay/PlayerController.hpp"
 
 #include "base/Debug.hpp"
-#include "base/StateBuffer.hpp"
 #include "base/Vector.hpp"
 #include "gameplay/MatchEvents.hpp"
 #include "input/InputDispatcher.hpp"
@@ -25,7 +24,8 @@ std::string playerNumber(std::int32_t playerIndex) { return std::to_string(playe
 
 PlayerController::PlayerController(std::shared_ptr<GameObject> owner, std::int32_t playerIndex, sf::Vector2f direction,
                                    float speed, MatchServices services)
-    : ControllerComponent(std::move(owner), direction, speed), playerIndex(playerIndex), services(std::move(services))
+    : ControllerComponent(std::move(owner), direction, speed), playerIndex(playerIndex),
+      dashState(this->owner->keepState(ownDash, "player")), services(std::move(services))
 {
 }
 
@@ -72,14 +72,14 @@ void PlayerController::reset()
 {
     setDirection({0.f, 0.f});
     // Every player starts a match with its dash ready, whenever it last dashed.
-    dashTimer = dashCooldown;
-    dashing = false;
+    dashState.timer = dashCooldown;
+    dashState.dashing = 0;
     init();
 }
 
 float PlayerController::getDashCharge() const
 {
-    return dashCooldown > 0.f ? std::min(dashTimer / dashCooldown, 1.f) : 1.f;
+    return dashCooldown > 0.f ? std::min(dashState.timer / dashCooldown, 1.f) : 1.f;
 }
 
 void PlayerController::bindGamepad()
@@ -117,23 +117,11 @@ void PlayerController::bindKeyboard(const std::string& playerName)
     input.registerKeyAction(InputEvent::Pressed, keyPressed, playerIndex);
 }
 
-void PlayerController::saveState(StateWriter& writer) const
-{
-    ControllerComponent::saveState(writer);
-    writer.write(dashTimer);
-    writer.write(dashing);
-}
-
-bool PlayerController::loadState(StateReader& reader)
-{
-    return ControllerComponent::loadState(reader) && reader.read(dashTimer) && reader.read(dashing);
-}
-
 void PlayerController::update(float deltaTime)
 {
-    dashTimer += deltaTime;
-    if (dashing && dashTimer >= dashDuration)
-        dashing = false;
+    dashState.timer += deltaTime;
+    if (dashState.dashing && dashState.timer >= dashDuration)
+        dashState.dashing = 0;
 }
 
 void PlayerController::play(const PlayerInput& input)
@@ -238,16 +226,16 @@ bool PlayerController::isActionKey(const std::string& action, std::int32_t key) 
     return bound != actionKeys.end() && bound->second == key;
 }
 
-bool PlayerController::canDash() const { return dashTimer >= dashCooldown && length(direction) != 0.f; }
+bool PlayerController::canDash() const { return dashState.timer >= dashCooldown && length(direction) != 0.f; }
 
 void PlayerController::dash()
 {
-    dashing = true;
+    dashState.dashing = 1;
     // A stick pushed into a corner is longer than 1; the dash goes along its heading at full
     // strength. Keyboard headings are of unit length already, which the normalisation leaves be.
     direction = normalize(direction);
     push(direction * dashImpulse);
-    dashTimer = 0.f;
+    dashState.timer = 0.f;
     if (services.events)
         services.events->record({MatchEvent::Kind::Dash, playerIndex, owner->getPosition()});
 }

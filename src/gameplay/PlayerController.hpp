@@ -32,9 +32,6 @@ public:
     void update(float deltaTime) override;
     // Standing still, dash ready, nothing pending, bound afresh.
     void reset() override;
-    // The heading and the dash; what the devices said since the last take is input, not state.
-    void saveState(StateWriter& writer) const override;
-    bool loadState(StateReader& reader) override;
 
     // One step of play from an input record: heading, dash, push and facing.
     void play(const PlayerInput& input);
@@ -49,11 +46,11 @@ public:
     void onStickMoved(Joystick stick, sf::Vector2f position);
 
     std::int32_t getPlayerIndex() const override { return playerIndex; }
-    bool isDashing() const { return dashing; }
+    bool isDashing() const { return dashState.dashing != 0; }
     // How far the dash has recharged, 0 just after one to 1 when the next is ready.
     float getDashCharge() const;
     // Lets tests stage a dash without the input chain.
-    void setDashing(bool value) { dashing = value; }
+    void setDashing(bool value) { dashState.dashing = value ? 1u : 0u; }
 
 private:
     void bindGamepad();
@@ -71,8 +68,15 @@ private:
     std::int32_t playerIndex;
     float moveImpulse = 500.f;
     float dashCooldown = 3.f;
-    float dashTimer = 3.f; // starts full: the first dash is available at once
-    bool dashing = false;
+    // The play half's state besides the heading, kept where the owner keeps its own; what the
+    // devices said since the last take is input, not state.
+    struct DashState
+    {
+        float timer = 3.f; // starts full: the first dash is available at once
+        std::uint32_t dashing = 0;
+    };
+    DashState ownDash;
+    DashState& dashState;
     float dashDuration = 0.25f;
     MatchServices services;
     std::unordered_map<std::string, std::int32_t> actionKeys;

@@ -1,8 +1,12 @@
 #include "gameplay/ScoreComponent.hpp"
 
-#include "base/StateBuffer.hpp"
+#include "objects/GameObject.hpp"
 
-ScoreComponent::ScoreComponent(std::shared_ptr<GameObject> owner) : Component(std::move(owner)) {}
+ScoreComponent::ScoreComponent(std::shared_ptr<GameObject> owner)
+    : Component(std::move(owner)), state(this->owner->keepState(ownState, "score")), score(state.score),
+      aliveTime(state.aliveTime), tickTimer(state.tickTimer), tickInterval(state.tickInterval)
+{
+}
 
 ScoreComponent::~ScoreComponent() = default;
 
@@ -31,18 +35,4 @@ void ScoreComponent::update(float deltaTime)
     ++score;
     // The excess over the interval is dropped, so a point always waits a whole interval.
     tickTimer = 0.f;
-}
-
-void ScoreComponent::saveState(StateWriter& writer) const
-{
-    writer.beginPart("score");
-    writer.write(score);
-    writer.write(aliveTime);
-    writer.write(tickTimer);
-    writer.write(tickInterval);
-}
-
-bool ScoreComponent::loadState(StateReader& reader)
-{
-    return reader.read(score) && reader.read(aliveTime) && reader.read(tickTimer) && reader.read(tickInterval);
 }

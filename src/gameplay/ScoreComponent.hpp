@@ -16,8 +16,6 @@ public:
     void update(float deltaTime) override;
     // A new match starts from no points, no time alive and the first tick length.
     void reset() override;
-    void saveState(StateWriter& writer) const override;
-    bool loadState(StateReader& reader) override;
 
     std::int32_t getScore() const { return score; }
     void setScore(std::int32_t value) { score = value; }
@@ -32,10 +30,20 @@ public:
     static constexpr float shortestInterval = 0.01f;
 
 private:
-    std::int32_t score = 0;
-    float aliveTime = 0.f;
-    float tickTimer = 0.f;
-    float tickInterval = 1.f;
+    struct State
+    {
+        std::int32_t score = 0;
+        float aliveTime = 0.f;
+        float tickTimer = 0.f;
+        float tickInterval = 1.f;
+    };
+    State ownState;
+    // Kept where the owner keeps its own.
+    State& state;
+    std::int32_t& score;
+    float& aliveTime;
+    float& tickTimer;
+    float& tickInterval;
     std::int32_t speedUpEvery = 15;
     float speedUpFactor = 0.875f;
 };

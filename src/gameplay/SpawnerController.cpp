@@ -1,6 +1,5 @@
 #include "gameplay/SpawnerController.hpp"
 
-#include "base/StateBuffer.hpp"
 #include "base/Vector.hpp"
 #include "gameplay/MatchEvents.hpp"
 #include "gameplay/ProjectileController.hpp"
@@ -37,7 +36,8 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> owner, sf::Vect
                                      MatchRunning matchRunning, MatchEvents* events)
     : ControllerComponent(std::move(owner), normalize(direction), speed), gameObjectManager(&gameObjectManager),
       random(random ? std::move(random) : RandomSource([] { return std::rand(); })),
-      matchRunning(std::move(matchRunning)), events(events), fullAngle(fullAngle), halfAngle(fullAngle * 0.5f)
+      matchRunning(std::move(matchRunning)), events(events), state(this->owner->keepState(ownState, "spawner")),
+      fullAngle(fullAngle), halfAngle(fullAngle * 0.5f)
 {
     drawFireTimer();
 }
@@ -45,47 +45,32 @@ SpawnerController::SpawnerController(std::shared_ptr<GameObject> owner, sf::Vect
 void SpawnerController::drawFireTimer()
 {
     const int steps = static_cast<int>(fireInterval) * 100;
-    fireTimer = static_cast<float>(random() % steps) / 100.f;
+    state.fireTimer = static_cast<float>(random() % steps) / 100.f;
 }
 
 void SpawnerController::reset()
 {
-    patternTimer = 0.f;
-    pattern = Pattern::Line;
-    target = nullptr;
+    state.patternTimer = 0.f;
+    state.pattern = static_cast<std::int32_t>(Pattern::Line);
+    state.target = -1;
     drawFireTimer();
 }
 
-void SpawnerController::saveState(StateWriter& writer) const
+std::shared_ptr<GameObject> SpawnerController::getTarget() const
 {
-    ControllerComponent::saveState(writer);
-    writer.beginPart("spawner");
-    writer.write(fireTimer);
-    writer.write(patternTimer);
-    writer.write(pattern);
-    std::int32_t targetIndex = -1;
-    const auto& players = gameObjectManager->getPlayers();
-    for (std::size_t i = 0; i < players.size(); ++i)
-        if (players[i] == target)
-            targetIndex = static_cast<std::int32_t>(i);
-    writer.write(targetIndex);
+    const auto& players = gameObjectManager->getAllPlayers();
+    if (state.target < 0 || static_cast<std::size_t>(state.target) >= players.size())
+        return nullptr;
+    return players[static_cast<std::size_t>(state.target)];
 }
 
-bool SpawnerController::loadState(StateReader& reader)
+void SpawnerController::setTarget(const std::shared_ptr<GameObject>& player)
 {
-    std::int32_t targetIndex = -1;
-    Pattern loaded = Pattern::Line;
-    if (!ControllerComponent::loadState(reader) || !reader.read(fireTimer) || !reader.read(patternTimer) ||
-        !reader.read(loaded) || !reader.read(targetIndex))
-        return false;
-    if (static_cast<std::int32_t>(loaded) < 0 || static_cast<std::int32_t>(loaded) >= patternCount)
-        return false;
-    pattern = loaded;
-    const auto& players = gameObjectManager->getPlayers();
-    target = targetIndex >= 0 && static_cast<std::size_t>(targetIndex) < players.size()
-                 ? players[static_cast<std::size_t>(targetIndex)]
-                 : nullptr;
-    return true;
+    state.target = -1;
+    const auto& players = gameObjectManager->getAllPlayers();
+    for (std::size_t i = 0; i < players.size(); ++i)
+        if (players[i] == player)
+            state.target = static_cast<std::int32_t>(i);
 }
 
 SpawnerController::~SpawnerController() = default;
@@ -94,19 +79,19 @@ void SpawnerController::update(float deltaTime)
 {
     if (matchRunning && !matchRunning())
         return;
-    patternTimer += deltaTime;
-    if (patternTimer >= patternDuration)
+    state.patternTimer += deltaTime;
+    if (state.patternTimer >= patternDuration)
     {
-        pattern = static_cast<Pattern>(random() % patternCount);
-        if (pattern == Pattern::Aiming)
+        state.pattern = random() % patternCount;
+        if (getPattern() == Pattern::Aiming)
             chooseTarget();
-        patternTimer -= patternDuration;
+        state.patternTimer -= patternDuration;
     }
-    fireTimer += deltaTime;
-    if (fireTimer >= fireInterval)
+    state.fireTimer += deltaTime;
+    if (state.fireTimer >= fireInterval)
     {
         fireVolley();
-        fireTimer -= fireInterval;
+        state.fireTimer -= fireInterval;
     }
 }
 
@@ -115,17 +100,22 @@ void SpawnerController::chooseTarget()
     const auto players = gameObjectManager->getPlayers();
     if (players.empty())
     {
-        target = nullptr;
+        state.target = -1;
         return;
     }
-    target = players[static_cast<std::size_t>(random()) % players.size()];
+    setTarget(players[static_cast<std::size_t>(random()) % players.size()]);
 }
 
 void SpawnerController::fireVolley()
 {
+    const Pattern pattern = getPattern();
+    std::shared_ptr<GameObject> target = getTarget();
     // A target kept from an earlier match may have been set aside since: it is aimed at no more.
     if (pattern == Pattern::Aiming && (!target || !gameObjectManager->isTakingPart(*target)))
+    {
         chooseTarget();
+        target = getTarget();
+    }
     // Nobody to aim at: no volley rather than a shot in an arbitrary direction.
     if (pattern == Pattern::Aiming && !target)
         return;
@@ -149,8 +139,8 @@ void SpawnerController::fireVolley()
         const sf::Vector2f bulletCentreOffset = centreOf(*bullets[0]) - bullets[0]->getPosition();
         toTarget = centreOf(*target) - (origin + bulletCentreOffset);
     }
-    const Volley volley = volleyDirections(pattern, direction, patternTimer, patternDuration, fullAngle, randomValue,
-                                           toTarget);
+    const Volley volley = volleyDirections(pattern, direction, state.patternTimer, patternDuration, fullAngle,
+                                           randomValue, toTarget);
 
     for (std::size_t i = 0; i < volley.count; ++i)
     {

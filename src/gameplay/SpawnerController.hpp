@@ -33,16 +33,14 @@ public:
     // A match's start: the first pattern, a fresh random fire timer (drawn as at construction,
     // so spawners reset in a fixed order from a seeded source fire the same way each time).
     void reset() override;
-    // The timers, the pattern and the target (by its place in the registry's player list).
-    void saveState(StateWriter& writer) const override;
-    bool loadState(StateReader& reader) override;
 
-    Pattern getPattern() const { return pattern; }
-    const std::shared_ptr<GameObject>& getTarget() const { return target; }
+    Pattern getPattern() const { return static_cast<Pattern>(state.pattern); }
+    // Empty when there is none.
+    std::shared_ptr<GameObject> getTarget() const;
     float getFireInterval() const { return fireInterval; }
-    float getFireTimer() const { return fireTimer; }
+    float getFireTimer() const { return state.fireTimer; }
     float getPatternDuration() const { return patternDuration; }
-    float getPatternTimer() const { return patternTimer; }
+    float getPatternTimer() const { return state.patternTimer; }
     float getFullAngle() const { return fullAngle; }
     float getHalfAngle() const { return halfAngle; }
 
@@ -58,14 +56,22 @@ private:
     RandomSource random;
     MatchRunning matchRunning;
     MatchEvents* events;
+    void setTarget(const std::shared_ptr<GameObject>& player);
+
+    struct State
+    {
+        float fireTimer = 0.f;
+        float patternTimer = 0.f;
+        std::int32_t pattern = static_cast<std::int32_t>(Pattern::Line);
+        // Any player of the registry, active or not, by its place among all the players (-1 for
+        // none); kept until Aiming is chosen again or the player no longer takes part.
+        std::int32_t target = -1;
+    };
+    State ownState;
+    // Kept where the owner keeps its own.
+    State& state;
     float fireInterval = defaultFireInterval;
-    float fireTimer = 0.f;
     float patternDuration = defaultPatternDuration;
-    float patternTimer = 0.f;
     float fullAngle;
     float halfAngle;
-    // Any player of the list, active or not; kept until Aiming is chosen again or the player
-    // leaves the list.
-    std::shared_ptr<GameObject> target;
-    Pattern pattern = Pattern::Line;
 };

@@ -4,8 +4,6 @@
 #include <memory>
 
 class GameObject;
-class StateReader;
-class StateWriter;
 
 class Component
 {
@@ -20,11 +18,6 @@ public:
     // Puts this component's own state back to how a match starts; the owner is already back
     // at its spawn position and active. Most components keep nothing that a match changes.
     virtual void reset() {}
-    // This component's part of a saved simulation: whatever a match changes, written and read
-    // back in the same order; a read that runs out of bytes returns false. Like reset, most
-    // components keep nothing of the kind.
-    virtual void saveState(StateWriter&) const {}
-    virtual bool loadState(StateReader&) { return true; }
     // Drops what this component shares with other components, so that emptying the owner's
     // component list frees them all; a body and its colliders hold each other.
     virtual void release() {}

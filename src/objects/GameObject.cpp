@@ -1,6 +1,8 @@
 #include "objects/GameObject.hpp"
 
-#include "base/StateBuffer.hpp"
+#include "objects/StateArena.hpp"
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -8,11 +10,29 @@ std::int32_t GameObject::nextId = 0;
 
 GameObject::GameObject(std::string name, std::uint32_t type) : GameObject(std::move(name), type, {0.f, 0.f}) {}
 
-GameObject::GameObject(std::string name, std::uint32_t type, sf::Vector2f position)
+GameObject::GameObject(std::string name, std::uint32_t type, sf::Vector2f position, StateArena* stateArena)
     : id(nextId++), type(type), name(std::move(name)), spawnPosition(position)
 {
     components.reserve(5);
-    setPosition(position);
+    ownState.position = position;
+    if (stateArena)
+        state = &stateArena->make(ownState, describe(), "object");
+    arena = stateArena;
+}
+
+std::string GameObject::describe() const { return name + " (object " + std::to_string(id) + ")"; }
+
+void GameObject::setRotation(float angle)
+{
+    state->rotation = std::fmod(angle, 360.f);
+    if (state->rotation < 0.f)
+        state->rotation += 360.f;
+}
+
+void GameObject::announceActivity() const
+{
+    for (const Listening& listening : listeners)
+        listening.listener->activityChanged(*this, listening.key);
 }
 
 void GameObject::addComponent(std::shared_ptr<Component> component) { components.push_back(std::move(component)); }
@@ -43,34 +63,6 @@ void GameObject::reset()
     setRotation(0.f);
     for (const auto& component : components)
         component->reset();
-}
-
-void GameObject::saveState(StateWriter& writer) const
-{
-    if (writer.notesParts())
-        writer.beginObject(name + " (object " + std::to_string(id) + ")");
-    writer.beginPart("object");
-    writer.write(active);
-    writer.write(getPosition());
-    writer.write(getRotation());
-    for (const auto& component : components)
-        component->saveState(writer);
-}
-
-bool GameObject::loadState(StateReader& reader)
-{
-    bool wasActive = false;
-    sf::Vector2f position;
-    float rotation = 0.f;
-    if (!reader.read(wasActive) || !reader.read(position) || !reader.read(rotation))
-        return false;
-    setPosition(position);
-    setRotation(rotation);
-    setActive(wasActive);
-    for (const auto& component : components)
-        if (!component->loadState(reader))
-            return false;
-    return true;
 }
 
 bool followActivity(std::vector<std::uint32_t>& activeIndices, std::uint32_t index, bool active)

@@ -3,6 +3,11 @@
 #include "objects/GameObject.hpp"
 #include "objects/ObjectType.hpp"
 
+#include <cstddef>
+#include <cstring>
+
+GameObjectRegistry::GameObjectRegistry() : nextBullet(arena.make<std::uint32_t>(0, "", "bullet pool")) {}
+
 GameObjectRegistry::~GameObjectRegistry()
 {
     for (const auto& object : gameObjects)
@@ -11,6 +16,9 @@ GameObjectRegistry::~GameObjectRegistry()
 
 void GameObjectRegistry::addGameObject(std::shared_ptr<GameObject> object)
 {
+    const std::size_t stateAt = arena.offsetOf(&object->getState());
+    if (stateAt < arena.size())
+        arenaObjects.push_back({object.get(), stateAt + offsetof(GameObject::State, active)});
     gameObjects.push_back(object);
     if (object->getType() & Player)
     {
@@ -60,5 +68,24 @@ void GameObjectRegistry::clear()
     allPlayers.clear();
     players.clear();
     bullets.clear();
+    arenaObjects.clear();
     nextBullet = 0;
+}
+
+bool GameObjectRegistry::loadState(const std::vector<unsigned char>& bytes)
+{
+    if (bytes.size() != arena.size())
+        return false;
+    switched.clear();
+    for (const ArenaObject& entry : arenaObjects)
+    {
+        std::uint32_t active;
+        std::memcpy(&active, bytes.data() + entry.activeOffset, sizeof active);
+        if ((active != 0) != entry.object->isActive())
+            switched.push_back(entry.object);
+    }
+    arena.load(bytes);
+    for (GameObject* object : switched)
+        object->announceActivity();
+    return true;
 }

@@ -1,6 +1,10 @@
 // Registry of every game object for the whole run: players and bullets filed in lists of
-// their own, look-up by name, and the bullet pool handed out in rotation.
+// their own, look-up by name, and the bullet pool handed out in rotation. It owns the state
+// arena the simulation's objects and components keep their state in, the pool's cursor too,
+// and saves, restores and hashes that state as one.
 #pragma once
+
+#include "objects/StateArena.hpp"
 
 #include <cstdint>
 #include <functional>
@@ -15,7 +19,7 @@ class GameObject;
 class GameObjectRegistry
 {
 public:
-    GameObjectRegistry() = default;
+    GameObjectRegistry();
     // Breaks the object-component cycles of every object still registered, so a registry that
     // never saw a shut-down (a test's, or the game's after a failed start-up) frees its objects.
     ~GameObjectRegistry();
@@ -35,9 +39,19 @@ public:
     bool isTakingPart(const GameObject& player) const;
     // Next bullet of the pool, whether or not it is still flying.
     std::shared_ptr<GameObject> getNextBullet();
-    // Where getNextBullet takes from next: part of a saved simulation, 0 at a match's start.
+    // Where getNextBullet takes from next: part of the state, 0 at a match's start.
     std::uint32_t getBulletCursor() const { return nextBullet; }
     void setBulletCursor(std::uint32_t value) { nextBullet = value; }
+
+    // Where the simulation's objects and components are given room for their state.
+    StateArena& getStateArena() { return arena; }
+    const StateArena& getStateArena() const { return arena; }
+    void saveState(std::vector<unsigned char>& bytes) const { arena.save(bytes); }
+    // The objects whose active flag the restored state changes tell their listeners, so the
+    // systems' lists of active objects follow. False, nothing changed, when the bytes are not
+    // a state saved from this arena.
+    bool loadState(const std::vector<unsigned char>& bytes);
+    std::uint64_t hashState() const { return arena.hash(); }
 
     const std::vector<std::shared_ptr<GameObject>>& getGameObjects() const { return gameObjects; }
     const std::vector<std::shared_ptr<GameObject>>& getBullets() const { return bullets; }
@@ -45,9 +59,18 @@ public:
     void clear();
 
 private:
+    struct ArenaObject
+    {
+        GameObject* object;
+        std::size_t activeOffset; // of its active flag in the saved state
+    };
+
+    StateArena arena;
+    std::uint32_t& nextBullet;
+    std::vector<ArenaObject> arenaObjects;
+    std::vector<GameObject*> switched;
     std::vector<std::shared_ptr<GameObject>> gameObjects;
     std::vector<std::shared_ptr<GameObject>> allPlayers;
     std::vector<std::shared_ptr<GameObject>> players;
     std::vector<std::shared_ptr<GameObject>> bullets;
-    std::uint32_t nextBullet = 0;
 };

@@ -14,11 +14,11 @@ public:
     void move(sf::Vector2f delta) override { position += delta; }
 
     sf::Vector2f getPosition() const { return position; }
-    void saveState(StateWriter& writer) const override;
-    bool loadState(StateReader& reader) override;
     sf::Vector2f getSize() const { return size; }
 
 private:
-    sf::Vector2f position;
+    // The state, kept where the owner keeps its own.
+    sf::Vector2f ownPosition;
+    sf::Vector2f& position;
     sf::Vector2f size;
 };

@@ -15,11 +15,11 @@ public:
     void move(sf::Vector2f delta) override { position += delta; }
 
     sf::Vector2f getPosition() const { return position; }
-    void saveState(StateWriter& writer) const override;
-    bool loadState(StateReader& reader) override;
     float getRadius() const { return radius; }
 
 private:
-    sf::Vector2f position;
+    // The state, kept where the owner keeps its own.
+    sf::Vector2f ownPosition;
+    sf::Vector2f& position;
     float radius;
 };

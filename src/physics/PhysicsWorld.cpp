@@ -415,19 +415,17 @@ inline void prefetchBytes(const void* memory, std::size_t size)
         __builtin_prefetch(bytes + offset);
 }
 
-// The owner's position and the transform's flags at its end (a move writes both), and the body.
+// The owner's state (a move writes its position), and the body.
 inline void prefetchOwnerAndBody(const GameObject& owner, const RigidBodyComponent& body)
 {
-    const auto* transform = reinterpret_cast<const char*>(static_cast<const sf::Transformable*>(&owner));
-    __builtin_prefetch(transform);
-    __builtin_prefetch(transform + sizeof(sf::Transformable) - 1);
+    __builtin_prefetch(&owner.getState());
     prefetchBytes(&body, sizeof(RigidBodyComponent));
 }
 
 inline void prefetchLists(const RigidBodyComponent& body)
 {
     __builtin_prefetch(body.colliders.data());
-    __builtin_prefetch(body.forces.data());
+    __builtin_prefetch(&body.velocity);
 }
 
 inline void prefetchCollider(const RigidBodyComponent& body)

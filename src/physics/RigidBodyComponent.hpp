@@ -1,8 +1,11 @@
 // A point body that moves its owner under forces and impulses and carries the colliders.
 // Its fields are plain data: controllers, reset and the collision response write them directly.
+// The motion (forces, impulses, acceleration, velocity) is the body's state, kept where its
+// owner keeps its own: in the simulation's state arena, or in the body.
 #pragma once
 
 #include "objects/Component.hpp"
+#include "physics/PushList.hpp"
 
 #include <SFML/System/Vector2.hpp>
 
@@ -15,28 +18,44 @@ class ContactReaction;
 class RigidBodyComponent : public Component
 {
 public:
+    // Room for what a body gathers in one step: a bullet's flight force, a player's steering
+    // and dash and the knock-backs of a crowded step.
+    using Forces = PushList<2>;
+    using Impulses = PushList<4>;
+    struct Motion
+    {
+        Forces forces;
+        Impulses impulses;
+        sf::Vector2f acceleration;
+        sf::Vector2f velocity;
+    };
+
+private:
+    Motion ownMotion;
+    Motion& motion;
+
+public:
     RigidBodyComponent(std::shared_ptr<GameObject> owner, float bounciness, float mass);
     ~RigidBodyComponent() override;
 
     // Keeps the colliders on the owner however it was moved.
     void update(float deltaTime) override;
+    // The state: all the fields below but the colliders and the constants, in one place.
+    Motion& getMotion() { return motion; }
     // Logs the contact found by the physics step and hands it to the contact reaction.
     void onCollision(RigidBodyComponent& other);
     // At rest on the owner's spawn position, with no force or impulse left.
     void reset() override;
     void release() override { colliders.clear(); }
-    // The motion: forces, impulses, acceleration and velocity.
-    void saveState(StateWriter& writer) const override;
-    bool loadState(StateReader& reader) override;
 
     // The reaction is not owned and must outlive the body; without one a contact is only logged.
     void setContactReaction(const ContactReaction* reaction) { contactReaction = reaction; }
     const ContactReaction* getContactReaction() const { return contactReaction; }
 
-    std::vector<sf::Vector2f> forces;   // act every step until reset
-    std::vector<sf::Vector2f> impulses; // act in the next step only
-    sf::Vector2f acceleration;
-    sf::Vector2f velocity;
+    Forces& forces;     // act every step until reset
+    Impulses& impulses; // act in the next step only
+    sf::Vector2f& acceleration;
+    sf::Vector2f& velocity;
     // Shared with the owner's component list; the prefab appends them in a fixed order.
     std::vector<std::shared_ptr<CollisionComponent>> colliders;
     float bounciness;

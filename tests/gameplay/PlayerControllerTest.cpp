@@ -111,6 +111,11 @@ void expectVector(sf::Vector2f actual, sf::Vector2f expected, float tolerance = 
 }
 
 const std::vector<sf::Vector2f> noImpulse;
+
+std::vector<sf::Vector2f> listed(const RigidBodyComponent::Impulses& impulses)
+{
+    return {impulses.begin(), impulses.end()};
+}
 } // namespace
 
 TEST_F(PlayerControllerTest, UpAndRightHeldMoveAlongTheDiagonalFromTheFirstStep)
@@ -195,12 +200,12 @@ TEST_F(PlayerControllerTest, ADashPressIsTakenOnceAndPlaysOnlyWithADirectionAndA
 
     controller.play({{0.f, 0.f}, true, false});
     EXPECT_FALSE(controller.isDashing());
-    EXPECT_EQ(impulses, noImpulse);
+    EXPECT_EQ(listed(impulses), noImpulse);
     EXPECT_FLOAT_EQ(controller.getDashCharge(), 1.f);
 
     controller.play({{1.f, 0.f}, true, false});
     EXPECT_TRUE(controller.isDashing());
-    EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{500.f, 0.f}, {30000.f, 0.f}}));
+    EXPECT_EQ(listed(impulses), (std::vector<sf::Vector2f>{{500.f, 0.f}, {30000.f, 0.f}}));
     EXPECT_FLOAT_EQ(controller.getDashCharge(), 0.f);
     const auto dashes = events.take();
     ASSERT_EQ(dashes.size(), 1u);
@@ -217,11 +222,11 @@ TEST_F(PlayerControllerTest, ADashPressIsTakenOnceAndPlaysOnlyWithADirectionAndA
     EXPECT_NEAR(controller.getDashCharge(), 2.875f / 3.f, 1e-5f);
     controller.play({{1.f, 0.f}, true, false});
     EXPECT_FALSE(controller.isDashing());
-    EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{500.f, 0.f}}));
+    EXPECT_EQ(listed(impulses), (std::vector<sf::Vector2f>{{500.f, 0.f}}));
     advance(0.125f);
     controller.play({{1.f, 0.f}, true, false});
     EXPECT_TRUE(controller.isDashing());
-    EXPECT_EQ(impulses, (std::vector<sf::Vector2f>{{500.f, 0.f}, {30000.f, 0.f}}));
+    EXPECT_EQ(listed(impulses), (std::vector<sf::Vector2f>{{500.f, 0.f}, {30000.f, 0.f}}));
 
     // A new match gives every player a ready dash, however recently it dashed.
     controller.reset();
@@ -251,7 +256,7 @@ TEST_F(PlayerControllerTest, CharacterTurnsToFaceItsDirection)
     player.body->impulses.clear();
     player.controller->play({});
     EXPECT_NEAR(player.object->getRotation(), 60.f, 1e-3f);
-    EXPECT_EQ(player.body->impulses, noImpulse);
+    EXPECT_EQ(listed(player.body->impulses), noImpulse);
 }
 
 TEST_F(PlayerControllerTest, GamepadCornerPushMovesUnnormalisedAndDashesAlongItsHeading)
@@ -264,7 +269,7 @@ TEST_F(PlayerControllerTest, GamepadCornerPushMovesUnnormalisedAndDashesAlongIts
     device.moveLeftStick(0, 100.f, -100.f);
     frame(player);
     EXPECT_NEAR(length(player.controller->getDirection()), 1.41421f, 1e-4f);
-    EXPECT_EQ(player.body->impulses, (std::vector<sf::Vector2f>{{500.f, -500.f}}));
+    EXPECT_EQ(listed(player.body->impulses), (std::vector<sf::Vector2f>{{500.f, -500.f}}));
 
     LogCapture log;
     device.pressButton(0, Button::X);
@@ -279,7 +284,7 @@ TEST_F(PlayerControllerTest, GamepadCornerPushMovesUnnormalisedAndDashesAlongIts
     device.moveLeftStick(0, 5.f, 5.f);
     frame(player);
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
-    EXPECT_EQ(player.body->impulses, noImpulse);
+    EXPECT_EQ(listed(player.body->impulses), noImpulse);
 }
 
 TEST_F(PlayerControllerTest, GamepadPlayerSteersWithItsKeysWhileItsGamepadIsAway)
@@ -336,7 +341,7 @@ TEST_F(PlayerControllerTest, HeldKeysAreLoggedEveryStepAndLetGoWhileNothingPlays
         EXPECT_EQ(log.messages(), (std::vector<std::string>(2, "[INFO][PlayerController]Player 1 held key W")));
     }
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
-    EXPECT_EQ(player.body->impulses, noImpulse);
+    EXPECT_EQ(listed(player.body->impulses), noImpulse);
 
     // Held in a match, let go while nothing plays (a pause): the player must not run on when
     // play resumes.
@@ -348,7 +353,7 @@ TEST_F(PlayerControllerTest, HeldKeysAreLoggedEveryStepAndLetGoWhileNothingPlays
     input.update();
     frame(player);
     EXPECT_EQ(player.controller->getDirection(), sf::Vector2f(0.f, 0.f));
-    EXPECT_EQ(player.body->impulses, noImpulse);
+    EXPECT_EQ(listed(player.body->impulses), noImpulse);
 }
 
 TEST_F(PlayerControllerTest, EveryUpdateAKeyIsDownLogsOneLineAndATapOne)
@@ -424,7 +429,7 @@ TEST_F(PlayerControllerTest, PlayerOneOwnsSpaceAndEscapeAndTheirKeysDoNothing)
     frame(first);
     EXPECT_EQ(first.controller->getDirection(), sf::Vector2f(0.f, -1.f));
     EXPECT_FALSE(first.controller->isDashing());
-    EXPECT_EQ(first.body->impulses, (std::vector<sf::Vector2f>{{0.f, -500.f}}));
+    EXPECT_EQ(listed(first.body->impulses), (std::vector<sf::Vector2f>{{0.f, -500.f}}));
 }
 
 TEST_F(PlayerControllerTest, MapListingPlayerTwoFirstStillRoutesEachPlayersKeysToItsOwnCharacter)

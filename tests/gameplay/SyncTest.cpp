@@ -4,7 +4,6 @@
 // steps at every step and playing them again.
 #include "gameplay/Match.hpp"
 
-#include "base/StateBuffer.hpp"
 #include "gameplay/GameObjectFactory.hpp"
 #include "gameplay/TestArena.hpp"
 #include "objects/GameObject.hpp"
@@ -104,18 +103,6 @@ int liveBullets(const GameObjectRegistry& objects)
     return live;
 }
 
-// The parts of the first state that differ from the second, named for a failure message.
-std::string difference(const Match& match, const std::vector<unsigned char>& other)
-{
-    std::vector<unsigned char> bytes;
-    std::vector<StateWriter::Part> parts;
-    {
-        StateWriter writer(bytes);
-        writer.notePartsIn(&parts);
-        match.saveState(writer);
-    }
-    return firstDifference(bytes, other, parts);
-}
 } // namespace
 
 TEST(Sync, GoingBackUpToEightStepsAndPlayingThemAgainGivesTheSameStates)
@@ -150,8 +137,8 @@ TEST(Sync, GoingBackUpToEightStepsAndPlayingThemAgainGivesTheSameStates)
             match.step(script[static_cast<std::size_t>(again)], step);
             const auto& first = saved[static_cast<std::size_t>((again + 1) % ring)];
             ASSERT_EQ(match.hash(), hashes[static_cast<std::size_t>(again + 1)])
-                << "step " << again + 1 << " played again after going back " << back
-                << " steps differs first in " << difference(match, first);
+                << "step " << again + 1 << " played again after going back " << back << " steps differs first in "
+                << match.describeDifference(first);
         }
         match.getEvents().clear();
     }
@@ -176,7 +163,7 @@ TEST(Sync, TheSameSeedAndInputsGiveTheSameStatesInEveryMatch)
             hashes.push_back(match.hash());
             if (keep)
                 match.save(states[n]);
-            const std::string differs = compare ? difference(match, states[n]) : std::string();
+            const std::string differs = compare ? match.describeDifference(states[n]) : std::string();
             if (!differs.empty())
             {
                 ADD_FAILURE() << "after step " << n + 1 << " the match differs first in " << differs;

@@ -99,12 +99,10 @@ TEST(GameObject, ResetWithoutComponentsOnlyActivatesAndReturnsToSpawn)
     GameObject object("Background", 0x102, {10.f, 20.f});
     object.move(5.f, 5.f);
     object.setRotation(45.f);
-    object.setScale(2.f, 2.f);
     object.reset();
     EXPECT_TRUE(object.isActive());
     EXPECT_EQ(object.getPosition(), sf::Vector2f(10.f, 20.f));
     EXPECT_FLOAT_EQ(object.getRotation(), 0.f);
-    EXPECT_EQ(object.getScale(), sf::Vector2f(2.f, 2.f));
 }
 
 TEST(GameObject, ResetResetsEveryComponentInListOrderOnceTheObjectIsBackAtItsSpawn)

@@ -197,7 +197,8 @@ void applyToggles(const BodyList& bodies, const ScenePlan& plan, int step)
 // same way in both walks, and NaN never equals itself.
 bool same(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 bool same(sf::Vector2f a, sf::Vector2f b) { return same(a.x, b.x) && same(a.y, b.y); }
-bool same(const std::vector<sf::Vector2f>& a, const std::vector<sf::Vector2f>& b)
+template <class List>
+bool same(const List& a, const List& b)
 {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](sf::Vector2f x, sf::Vector2f y) { return same(x, y); });
