@@ -53,15 +53,6 @@ public:
         for (int i = 0; i < 30; ++i)
             match.step(inputs, stepTime);
     }
-    ~BusyMatch()
-    {
-        for (const auto& object : objects.getGameObjects())
-        {
-            if (const auto body = object->getComponent<RigidBodyComponent>())
-                body->colliders.clear();
-            object->clearComponents();
-        }
-    }
     BusyMatch(const BusyMatch&) = delete;
     BusyMatch& operator=(const BusyMatch&) = delete;
 
