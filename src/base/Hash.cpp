@@ -10,10 +10,7 @@ constexpr std::uint64_t prime3 = 0x165667B19E3779F9ULL;
 constexpr std::uint64_t prime4 = 0x85EBCA77C2B2AE63ULL;
 constexpr std::uint64_t prime5 = 0x27D4EB2F165667C5ULL;
 
-std::uint64_t rotate(std::uint64_t value, int bits)
-{
-    return (value << bits) | (value >> (64 - bits));
-}
+std::uint64_t rotate(std::uint64_t value, int bits) { return (value << bits) | (value >> (64 - bits)); }
 
 std::uint64_t load64(const unsigned char* bytes)
 {

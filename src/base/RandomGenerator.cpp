@@ -32,7 +32,8 @@ int RandomGenerator::next()
 {
     // Each value is the sum of the ones 31 and 3 places back; the output drops its lowest bit.
     const std::uint32_t at = state.position;
-    const std::uint32_t value = state.ring[(at + ringSize - 31) % ringSize] + state.ring[(at + ringSize - 3) % ringSize];
+    const std::uint32_t value = state.ring[(at + ringSize - 31) % ringSize] +
+                                state.ring[(at + ringSize - 3) % ringSize];
     state.ring[at] = value;
     state.position = (at + 1) % ringSize;
     return static_cast<int>(value >> 1);
