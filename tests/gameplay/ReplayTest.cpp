@@ -28,9 +28,15 @@ constexpr float diagonal = 0.70710678f;
 // holds deflect now and then, and presses dash about once every two seconds (true for one step).
 Replay scriptedMatch(int seconds, std::int32_t players, std::uint32_t seed)
 {
-    const sf::Vector2f headings[] = {{0.f, 0.f},           {1.f, 0.f},       {-1.f, 0.f},
-                                     {0.f, 1.f},           {0.f, -1.f},      {diagonal, diagonal},
-                                     {-diagonal, diagonal}, {diagonal, -diagonal}, {-diagonal, -diagonal}};
+    const sf::Vector2f headings[] = {{0.f, 0.f},
+                                     {1.f, 0.f},
+                                     {-1.f, 0.f},
+                                     {0.f, 1.f},
+                                     {0.f, -1.f},
+                                     {diagonal, diagonal},
+                                     {-diagonal, diagonal},
+                                     {diagonal, -diagonal},
+                                     {-diagonal, -diagonal}};
     Replay replay;
     replay.gameVersion = "0.1.0";
     replay.mapHash = 0x0123456789ABCDEFULL;
@@ -69,7 +75,7 @@ Replay stickMatch()
     replay.gameVersion = "0.1.0-stick";
     replay.seed = 0xFFFFFFFFu;
     replay.playerCount = 3;
-    const float values[] = {0.f, -0.f, 0.3127f, -0.999999f, 1.f, -1.f, std::numeric_limits<float>::denorm_min(),
+    const float values[] = {0.f,  -0.f, 0.3127f, -0.999999f, 1.f, -1.f, std::numeric_limits<float>::denorm_min(),
                             -0.f, 0.f};
     for (const float x : values)
         for (const float y : values)
@@ -327,5 +333,37 @@ TEST_F(ReplayFileTest, LoadingRefusesWhatIsNotAWholeReplayFile)
         std::string reason;
         EXPECT_FALSE(loadReplay(testCase.path.string(), replay, reason)) << testCase.path;
         EXPECT_EQ(reason, testCase.reason) << testCase.path;
+    }
+}
+
+// The replay fuzzer's seeds are replays the writer made. With TORVANE_WRITE_REPLAY_SEEDS=1 this
+// writes them afresh (after a change of the format); otherwise it checks they still read as made.
+TEST(ReplaySeeds, TheFuzzerSeedsAreReplaysTheWriterMade)
+{
+    struct Seed
+    {
+        const char* name;
+        Replay replay;
+    };
+    const Seed seeds[] = {
+        {"stick.replay", stickMatch()},
+        {"keyboard.replay", scriptedMatch(3, 4, 42)},
+        {"one-player.replay", scriptedMatch(1, 1, 7)},
+        {"no-steps.replay", scriptedMatch(0, 2, 9)},
+    };
+    const fs::path folder = fs::path(TORVANE_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / "replay";
+    const char* write = std::getenv("TORVANE_WRITE_REPLAY_SEEDS");
+    for (const auto& seed : seeds)
+    {
+        const auto path = (folder / seed.name).string();
+        std::string reason;
+        if (write && std::string(write) == "1")
+        {
+            fs::create_directories(folder);
+            ASSERT_TRUE(saveReplay(path, seed.replay, reason)) << reason;
+        }
+        Replay loaded;
+        ASSERT_TRUE(loadReplay(path, loaded, reason)) << path << ": " << reason;
+        EXPECT_EQ(replayDifference(loaded, seed.replay), "") << path;
     }
 }
