@@ -61,8 +61,8 @@ public:
     DrawList drawing;
     UpdateManager updates;
     Match match{objects, world, updates};
-    GameObjectFactory factory{&objects, &world, &drawing, &updates,
-                              {nullptr, nullptr, &match.getEvents(), {}, &match.getRandom()}};
+    GameObjectFactory factory{
+        &objects, &world, &drawing, &updates, {nullptr, nullptr, &match.getEvents(), {}, &match.getRandom()}};
     MatchInputs inputs{};
 };
 
