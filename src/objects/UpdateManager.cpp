@@ -29,20 +29,29 @@ void UpdateManager::addGameObject(std::shared_ptr<GameObject> object)
 
 void UpdateManager::activityChanged(const GameObject& object, std::uint32_t key)
 {
-    followActivity(activeIndices, key, object.isActive());
+    if (followActivity(activeIndices, key, object.isActive()))
+        ++listChanges;
 }
 
 void UpdateManager::updateActive(float deltaTime) const
 {
     // The list may change under the walk (a spawner switches bullets on, a bullet leaving the
-    // area switches itself off), so each step finds the next active index past the last one.
+    // area switches itself off): after a change the walk finds the next active index past the
+    // last one again; until then it goes on along the list.
     std::uint32_t next = 0;
+    std::size_t at = 0;
+    std::uint64_t seen = listChanges;
     while (true)
     {
-        const auto position = std::lower_bound(activeIndices.begin(), activeIndices.end(), next);
-        if (position == activeIndices.end())
+        if (seen != listChanges)
+        {
+            seen = listChanges;
+            at = static_cast<std::size_t>(std::lower_bound(activeIndices.begin(), activeIndices.end(), next) -
+                                          activeIndices.begin());
+        }
+        if (at >= activeIndices.size())
             return;
-        const std::uint32_t index = *position;
+        const std::uint32_t index = activeIndices[at++];
         next = index + 1;
         const GameObject& object = *gameObjects[index];
         for (const auto& component : object.getComponents())

@@ -33,4 +33,5 @@ private:
 
     std::vector<std::shared_ptr<GameObject>> gameObjects;
     std::vector<std::uint32_t> activeIndices; // ascending, into gameObjects
+    std::uint64_t listChanges = 0;            // counts the changes of activeIndices
 };
