@@ -5,12 +5,14 @@
 
 #include "gameplay/GameObjectFactory.hpp"
 #include "gameplay/Match.hpp"
+#include "gameplay/Replay.hpp"
 #include "objects/GameObject.hpp"
 #include "objects/GameObjectRegistry.hpp"
 #include "objects/UpdateManager.hpp"
 #include "physics/PhysicsWorld.hpp"
 #include "physics/RigidBodyComponent.hpp"
 #include "rendering/DrawList.hpp"
+#include "support/ScriptedReplay.hpp"
 
 #include <SFML/Graphics/Sprite.hpp>
 
@@ -99,8 +101,19 @@ void BM_MatchRestoreAndEightSteps(benchmark::State& state)
         busy.match.getEvents().clear();
     }
 }
+// The file of a three-minute match of four keyboard players, each changing keys about four
+// times a second: its size is the figure, the time is that of writing it.
+void BM_ReplayFileOfThreeMinutes(benchmark::State& state)
+{
+    const Replay replay = replayTesting::scriptedMatch(180, 4, 42);
+    std::size_t bytes = 0;
+    for (auto _ : state)
+        bytes = encodeReplay(replay).size();
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
 } // namespace
 
 BENCHMARK(BM_MatchSave)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchHash)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MatchRestoreAndEightSteps)->Arg(2000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReplayFileOfThreeMinutes)->Unit(benchmark::kMillisecond);
