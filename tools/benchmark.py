@@ -113,7 +113,7 @@ def medians(report):
 
     result = {}
     for name, entries in sorted(runs.items(), key=lambda item: order(item[0])):
-        keys = ("cpu", "matches", "contacts", "allocsPerFrame", "allocsGame", "allocsOthers", "allocsMin", "allocsMax")
+        keys = ("cpu", "matches", "contacts", "bytes", "allocsPerFrame", "allocsGame", "allocsOthers", "allocsMin", "allocsMax")
         counters = {key: median([e[key] for e in entries]) for key in keys if key in entries[0]}
         result[name] = (median([e["real_time"] for e in entries]), counters)
     return result
@@ -180,6 +180,8 @@ def targets(results):
         return cpu(results, "BM_Frame/%s/2000" % mode) - cpu(results, "BM_Frame/%s/0" % mode)
 
     in_place = lambda place: figure(results, "BM_StepInPlace/" + place) * 1e3
+    micro = lambda name: figure(results, name) * 1e3
+    replay_kib = results.get("BM_ReplayFileOfThreeMinutes", (0, {}))[1].get("bytes", float("nan")) / 1024
     rows = [
         ("game/0 / gameBare/0 (the pool's cost)", "%.3g" % ratio("game/0", "gameBare/0"),
          ratio("game/0", "gameBare/0"), 1.5),
@@ -197,8 +199,15 @@ def targets(results):
         ("step timed in place, main menu", "%.3g µs" % in_place("mainMenu"), in_place("mainMenu") / 10, 1.0),
         ("step timed in place, a match on the shipped arena", "%.3g µs" % in_place("match"),
          in_place("match") / 20, 1.0),
+        ("save the whole simulation state (4 players, 2000 live bullets)", "%.3g µs" % micro("BM_MatchSave/2000"),
+         micro("BM_MatchSave/2000") / 50, 1.0),
+        ("restore it, then 8 steps", "%.3g µs" % micro("BM_MatchRestoreAndEightSteps/2000"),
+         micro("BM_MatchRestoreAndEightSteps/2000") / 1000, 1.0),
+        ("state hash", "%.3g µs" % micro("BM_MatchHash/2000"), micro("BM_MatchHash/2000") / 20, 1.0),
+        ("replay file of a 3-minute 4-player match", "%.1f KiB" % replay_kib, replay_kib / 64, 1.0),
     ]
-    limits = ["1.5", "2.5", "8.5", "0.005", "0.02", "1 (half)", "1 (half)", "10 µs", "20 µs"]
+    limits = ["1.5", "2.5", "8.5", "0.005", "0.02", "1 (half)", "1 (half)", "10 µs", "20 µs", "50 µs", "1 ms",
+              "20 µs", "64 KiB"]
     lines = ["| target | measured | at most | met |", "|---|---|---|---|"]
     for (name, shown, value, limit), limit_text in zip(rows, limits):
         lines.append("| %s | %s | %s | %s |" % (name, shown, limit_text, "yes" if value <= limit else "**no**"))
@@ -209,7 +218,7 @@ def table(results):
     lines = ["| benchmark | wall | CPU | contacts per step | malloc-family calls per frame: all (game's own + others), fewest, most |",
              "|---|---:|---:|---:|---:|"]
     for name, (value, counters) in results.items():
-        if name.startswith("BM_PhysicsStep") or name.startswith("BM_StepInPlace"):
+        if name.startswith(("BM_PhysicsStep", "BM_StepInPlace", "BM_Match")):
             unit, scale = "µs", 1e3
         else:
             unit, scale = "ms", 1.0
@@ -297,6 +306,13 @@ the absolute figures more than the targets. Run it again with:
   over matches on the shipped arena with the spawners firing at four players who stand still
   until the last is hit, when the next match starts ({matches:.0f} matches in the median run).
 - `BM_StartUp`: a fresh process from nothing to the main menu's first frame.
+- `BM_MatchSave/2000`, `BM_MatchHash/2000`, `BM_MatchRestoreAndEightSteps/2000`: the match's
+  whole state as a rollback session uses it, on the game's own objects built by its factory (four
+  players pushing about, the blockers, the pool of 2000 bullets all live): saved into a buffer,
+  hashed, and restored followed by eight steps.
+- `BM_ReplayFileOfThreeMinutes`: the replay file of a scripted three-minute match of four
+  keyboard players, each changing keys about four times a second; the figure is its size, the
+  time that of writing it.
 
 ## Between the game and the floor
 
@@ -306,14 +322,12 @@ Per live bullet the game's step costs about {per_bullet:.1f} ns (game/2000 less 
 2000) where the floor costs {floor_per_bullet:.1f} ns. A bullet near no player is screened
 against four players at once and integrated on the spot: counted with callgrind on 2026-12-21
 (`--toggle-collect='PhysicsWorld::step*'`, game/2000 less game/0), that takes 155 instructions
-a bullet, where the floor's loop takes 77. What stays is memory: a bullet's position, velocity,
-forces and shape live in five heap blocks (the game object, the rigid body, its force and
-collider lists, the collider) that other code reads and writes directly between steps, so every
-step reads them there and moves the owner through `sf::Transformable`, whose move writes its
-position and both of its flags. The same count puts the step at 8.6 first-level cache misses a
-live bullet (about 1.1 MB a step at 2000 bullets, more than a core's second-level cache), where
-the floor's flat arrays miss 0.3. At 16000 bullets these objects outgrow the caches, which is
-why game/16000 is {linear:.1f} times game/2000 while the floor's arrays stay nearly linear
+a bullet, where the floor's loop takes 77 (counted before the state moved into the arena). What
+stays is memory. A bullet's position, turn, velocity, forces and collider place now lie side by
+side in the registry's state arena, about a hundred bytes a bullet in the order the bullets were
+built, but the step still reaches them through the game object, the rigid body and the collider,
+each a heap block of its own. At 16000 bullets these outgrow the caches, which is why
+game/16000 is {linear:.1f} times game/2000 while the floor's arrays stay nearly linear
 ({floor_linear:.1f}).
 
 The frame's drawing is Xvfb's software renderer (Mesa's llvmpipe), whose cost is per vertex
