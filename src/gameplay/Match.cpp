@@ -14,6 +14,20 @@
 
 namespace
 {
+// A player set aside goes back to its spawn state like the others, so that every match of the
+// same players starts from the same state, but stays inactive and binds nothing.
+void resetAside(GameObject& player)
+{
+    player.setActive(false);
+    player.setPosition(player.getSpawnPosition());
+    player.setRotation(0.f);
+    for (const auto& component : player.getComponents())
+        if (const auto controller = std::dynamic_pointer_cast<PlayerController>(component))
+            controller->resetPlay();
+        else
+            component->reset();
+}
+
 // Where a knock-out shows: the character's centre.
 sf::Vector2f centreOf(const GameObject& player)
 {
@@ -37,8 +51,7 @@ void Match::begin(std::int32_t playerCount, std::uint32_t seed)
     random.reseed(seed);
     objects.setBulletCursor(0);
     // The bullets go back to their spawn state too, so that nothing of an earlier match flies
-    // on in this one, and wait inactive until a spawner fires them. The players set aside stay
-    // inactive and bind nothing.
+    // on in this one, and wait inactive until a spawner fires them.
     for (const auto& object : objects.getGameObjects())
         if (!object->hasType(Level))
             continue;
@@ -47,7 +60,9 @@ void Match::begin(std::int32_t playerCount, std::uint32_t seed)
             object->reset();
             object->setActive(false);
         }
-        else if (!object->hasType(Player) || objects.isTakingPart(*object))
+        else if (object->hasType(Player) && !objects.isTakingPart(*object))
+            resetAside(*object);
+        else
             object->reset();
 
     seats.clear();

@@ -70,11 +70,16 @@ bool PlayerController::init()
 
 void PlayerController::reset()
 {
+    resetPlay();
+    init();
+}
+
+void PlayerController::resetPlay()
+{
     setDirection({0.f, 0.f});
     // Every player starts a match with its dash ready, whenever it last dashed.
     dashState.timer = dashCooldown;
     dashState.dashing = 0;
-    init();
 }
 
 float PlayerController::getDashCharge() const

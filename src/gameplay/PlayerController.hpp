@@ -32,6 +32,9 @@ public:
     void update(float deltaTime) override;
     // Standing still, dash ready, nothing pending, bound afresh.
     void reset() override;
+    // The same but binding nothing: for a player set aside, whose state still starts each match
+    // the same.
+    void resetPlay();
 
     // One step of play from an input record: heading, dash, push and facing.
     void play(const PlayerInput& input);

@@ -154,8 +154,8 @@ TEST(Sync, TheSameSeedAndInputsGiveTheSameStatesInEveryMatch)
     const std::vector<MatchInputs> script = scriptedInputs(20 * stepsPerSecond);
     // The state after every step of the first match, to name what differs in a later one.
     std::vector<std::vector<unsigned char>> states(script.size());
-    const auto play = [&](std::uint32_t seed, bool keep, bool compare) {
-        match.begin(4, seed);
+    const auto play = [&](std::int32_t players, std::uint32_t seed, bool keep, bool compare) {
+        match.begin(players, seed);
         std::vector<std::uint64_t> hashes;
         for (std::size_t n = 0; n < script.size(); ++n)
         {
@@ -172,12 +172,12 @@ TEST(Sync, TheSameSeedAndInputsGiveTheSameStatesInEveryMatch)
         }
         return hashes;
     };
-    const std::vector<std::uint64_t> first = play(7, true, false);
-    // A match in between leaves bullets flying and spawners mid-pattern: the next begin must
-    // put all of it back.
-    play(8, false, false);
-    EXPECT_EQ(play(7, false, true), first);
-    EXPECT_NE(play(8, false, false), first);
+    const std::vector<std::uint64_t> first = play(2, 7, true, false);
+    // A match in between, with all four players, leaves bullets flying, spawners mid-pattern
+    // and the two players set aside afterwards out of place: the next begin puts it all back.
+    play(4, 8, false, false);
+    EXPECT_EQ(play(2, 7, false, true), first);
+    EXPECT_NE(play(2, 8, false, false), first);
 }
 
 TEST(Sync, RestoreRefusesStatesThatDoNotFit)
