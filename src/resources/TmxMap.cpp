@@ -557,8 +557,10 @@ private:
             if (layer.isImageLayer || chunked >= pendingChunks.size())
                 continue;
             const std::vector<Chunk>& chunks = pendingChunks[chunked++];
-            // Far apart chunks make a rectangle of mostly empty cells; the cap counts them all.
-            if (width * height > cellsLeft)
+            // Far apart chunks make a rectangle of mostly empty cells; the cap counts them all. Each
+            // side is checked first: chunks at opposite ends of the coordinates make sides of
+            // 2^32 cells, whose product does not fit in 64 bits.
+            if (width > cellsLeft || height > cellsLeft || width * height > cellsLeft)
                 return fail(named(layer) + "'s chunks lie so far apart that the map would cover " +
                             std::to_string(width) + " x " + std::to_string(height) + " cells, more than the " +
                             std::to_string(cellsLeft) + " a map may hold; move them together");

@@ -221,6 +221,12 @@ TEST(TmxFeatures, BadValuesAreRefusedWithTheirFix)
         {mapWith(chunkedLayer("Background", "", chunk(-1000, 0, 1, 1, "1") + chunk(1000, 1000, 1, 1, "1")), infinite),
          "Layer \"Background\"'s chunks lie so far apart that the map would cover 2001 x 1001 cells, more than the "
          "262142 a map may hold; move them together"},
+        // Sides of 2^32 cells each: their product wraps to 0 in 64 bits.
+        {mapWith(chunkedLayer("Background", "",
+                              chunk(-2147483647 - 1, -2147483647 - 1, 1, 1, "1") +
+                                  chunk(2147483647, 2147483647, 1, 1, "1")),
+                 infinite),
+         "Layer \"Background\"'s chunks lie so far apart that the map would cover 4294967296 x 4294967296 cells"},
     };
     for (const auto& testCase : cases)
     {
