@@ -93,8 +93,9 @@ TilePlacement placeTileObject(const TmxObject& object, const TileFrame& frame, c
                     size.y / tile.y * ((object.gid & tmxFlippedVertically) ? -1.f : 1.f)};
     sf::Transform turn;
     turn.rotate(object.rotation);
-    const sf::Vector2f corner(static_cast<float>(object.x + tileset.offsetX) + group.offsetX,
-                              static_cast<float>(object.y + tileset.offsetY) + group.offsetY);
+    // In wide arithmetic: a map may put both near the ends of the integer range.
+    const sf::Vector2f corner(static_cast<float>(std::int64_t(object.x) + tileset.offsetX) + group.offsetX,
+                              static_cast<float>(std::int64_t(object.y) + tileset.offsetY) + group.offsetY);
     placed.position = corner + turn.transformPoint(size.x / 2.f, -size.y / 2.f);
     return placed;
 }
@@ -343,9 +344,9 @@ void ArenaBuilder::placeLayerTiles(const TmxMap& map, const TmxLayer& layer, con
         if (!frame)
             continue;
         const sf::Vector2f corner = tilePosition(cell, layer.width, tileSize);
-        const sf::Vector2f bottomLeft(corner.x + static_cast<float>(tileset.tileset.offsetX) + layer.offsetX,
-                                      corner.y + static_cast<float>(tileSize.y + tileset.tileset.offsetY) +
-                                          layer.offsetY);
+        const sf::Vector2f bottomLeft(
+            corner.x + static_cast<float>(tileset.tileset.offsetX) + layer.offsetX,
+            corner.y + static_cast<float>(std::int64_t(tileSize.y) + tileset.tileset.offsetY) + layer.offsetY);
         std::vector<TileFrame> frames = tileset.animationOf(local);
         if (!frames.empty())
             animations.push_back({tiles.size(), std::move(frames)});

@@ -46,8 +46,8 @@ std::optional<sf::IntRect> tileRect(std::int64_t local, const TileGrid& grid)
     if (local < 0 || grid.columns <= 0 || local >= std::int64_t(grid.columns) * grid.rows)
         return std::nullopt;
     // Within the image, whose sides are far below the integer range.
-    const std::int64_t left = grid.margin + (local % grid.columns) * (grid.tileSize.x + grid.spacing);
-    const std::int64_t top = grid.margin + (local / grid.columns) * (grid.tileSize.y + grid.spacing);
+    const std::int64_t left = grid.margin + (local % grid.columns) * (std::int64_t(grid.tileSize.x) + grid.spacing);
+    const std::int64_t top = grid.margin + (local / grid.columns) * (std::int64_t(grid.tileSize.y) + grid.spacing);
     return sf::IntRect(static_cast<int>(left), static_cast<int>(top), grid.tileSize.x, grid.tileSize.y);
 }
 

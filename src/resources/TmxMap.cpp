@@ -210,6 +210,10 @@ private:
     {
         if (!requireInteger(node, "firstgid", tileset.firstGid))
             return false;
+        // Tile id 0 is an empty cell: a tileset's ids start at 1 or later.
+        if (tileset.firstGid < 1)
+            return fail("A tileset's first tile id is " + std::to_string(tileset.firstGid) +
+                        "; it must be 1 or more, as Tiled writes it");
         const auto* source = node.first_attribute("source");
         if (source && source->value_size() > 0)
         {

@@ -233,3 +233,16 @@ TEST_F(TiledLevelDisplay, RefusedMapFeatureIsOneErrorLineNamingTheFixAndBuildsNo
                                                   "Orientation: Orthogonal) and copy its layers there"}));
     EXPECT_TRUE(level.objects.getGameObjects().empty());
 }
+
+// Offsets and spacings at the ends of the integer range are summed in wide arithmetic: the map
+// loads, and the sanitizer pass sees no overflow.
+TEST_F(TiledLevelDisplay, OffsetsAndSpacingAtTheEndsOfTheRangeLoadWithoutOverflow)
+{
+    ASSERT_TRUE(load(mapWith("<tileset firstgid=\"1\" name=\"far\" tilewidth=\"32\" tileheight=\"32\" "
+                             "spacing=\"2147483647\"><tileoffset x=\"2147483647\" y=\"2147483647\"/>"
+                             "<image source=\"floor.png\"/></tileset>\n" +
+                             csvLayer({1, 2, 0}) +
+                             "<objectgroup id=\"2\" name=\"Objects\"><object id=\"1\" gid=\"1\" x=\"2147483647\" "
+                             "y=\"2147483647\" width=\"32\" height=\"32\"/></objectgroup>\n")))
+        << (errors().empty() ? "" : errors().front());
+}

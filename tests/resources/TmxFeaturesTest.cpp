@@ -208,6 +208,9 @@ TEST(TmxFeatures, BadValuesAreRefusedWithTheirFix)
                  "<frame tileid=\"0\" duration=\"-5\"/></animation></tile>" +
                  image + "</tileset>"),
          "A frame of tile 0 in tileset \"a\" has a negative tile id or duration"},
+        {mapWith("<tileset firstgid=\"-2147483648\" name=\"low\" tilewidth=\"16\" tileheight=\"16\">" + image +
+                 "</tileset>"),
+         "A tileset's first tile id is -2147483648; it must be 1 or more"},
         {mapWith("<tileset firstgid=\"1\" name=\"none\" tilewidth=\"16\" tileheight=\"16\"/>"),
          "Element tileset \"none\" has no \"image\" element"},
         {mapWith(csvLayer(" tintcolor=\"#12345\"")),
