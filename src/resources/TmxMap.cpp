@@ -13,6 +13,8 @@
 #define RAPIDXML_DYNAMIC_POOL_SIZE (4 * 1024)
 #include <rapidxml/rapidxml.hpp>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -47,25 +49,40 @@ constexpr std::int64_t maxObjects = 10000;
 constexpr std::int64_t maxProperties = 100000;
 constexpr std::int64_t maxTiles = 100000;
 
-// Real maps nest a handful of levels; this is thousands, and far below the smallest stack a
-// thread gets (sanitizers make each level several times larger).
-constexpr std::uintptr_t maxParseStack = 1 << 20;
+// Real maps nest a handful of levels; this is thousands (sanitizers make each level several
+// times larger). A quarter of the real stack limit caps it, for a process started with a small one.
+constexpr std::uintptr_t wantedParseStack = 1 << 20;
+
+std::uintptr_t parseStackAllowance()
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_STACK, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+        return wantedParseStack;
+    return std::min<std::uintptr_t>(wantedParseStack, static_cast<std::uintptr_t>(limit.rlim_cur / 4));
+}
 
 struct NestedTooDeeply
 {
 };
 
-// Where the stack stood when the current parse began; 0 outside a parse.
+// Where the stack stood when the current parse began, and how far it may grow; 0 outside a parse.
 thread_local std::uintptr_t parseStackBase = 0;
+thread_local std::uintptr_t parseStackLimit = 0;
 
 // The frame's own address, not a local's: sanitizers may move locals off the stack.
 std::uintptr_t stackPosition() { return reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0)); }
 
-void* allocateNodes(std::size_t size)
+// Whether the parse, or the walk over what it read, has used up its stack allowance.
+bool parseStackSpent()
 {
     const std::uintptr_t here = stackPosition();
     const std::uintptr_t used = parseStackBase > here ? parseStackBase - here : here - parseStackBase;
-    if (parseStackBase != 0 && used > maxParseStack)
+    return parseStackBase != 0 && used > parseStackLimit;
+}
+
+void* allocateNodes(std::size_t size)
+{
+    if (parseStackSpent())
         throw NestedTooDeeply{};
     return ::operator new(size);
 }
@@ -420,6 +437,9 @@ private:
                 return false;
             if (kind == "group")
             {
+                // Under the parser's own limit, which the walk shares.
+                if (parseStackSpent())
+                    return fail("Groups are nested too deeply to read; a map nests a few levels");
                 if (!readLayers(*child, map, composed))
                     return false;
                 continue;
@@ -755,20 +775,22 @@ bool parseDocument(char* buffer, std::string& error, Read read)
     if (std::strncmp(text, "\xEF\xBB\xBF", 3) == 0)
         text += 3;
 
-    // Ends the parse's watch however the parse ends.
+    // Ends the watch over the parse and the walk however they end.
     struct StackWatch
     {
-        StackWatch() { parseStackBase = stackPosition(); }
+        StackWatch()
+        {
+            parseStackBase = stackPosition();
+            parseStackLimit = parseStackAllowance();
+        }
         ~StackWatch() { parseStackBase = 0; }
     };
     try
     {
         auto document = std::make_unique<rapidxml::xml_document<char>>();
         document->set_allocator(allocateNodes, freeNodes);
-        {
-            const StackWatch watch;
-            document->parse<rapidxml::parse_default>(text);
-        }
+        const StackWatch watch;
+        document->parse<rapidxml::parse_default>(text);
         TmxReader reader(error);
         return read(reader, *document);
     }

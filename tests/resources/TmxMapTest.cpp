@@ -1,6 +1,8 @@
 #include "resources/ParsedTmx.hpp"
 #include "resources/TmxMap.hpp"
 
+#include <sys/resource.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -273,6 +275,30 @@ TEST(TmxReader, DeeplyNestedElementsAreRefusedByTheParseItself)
     const auto shallow = parseText(mapWith(flat + groupWith("")));
     ASSERT_TRUE(shallow.map) << shallow.error;
     EXPECT_EQ(shallow.map->objectGroups.size(), 1u);
+}
+
+// The parse and the walk over nested groups keep within the stack the process really has: in a
+// child started with a 1 MiB stack, deep nesting is refused with its line, never a crash.
+[[noreturn]] void parseWithSmallStack(const std::string& nested)
+{
+    rlimit small{};
+    small.rlim_cur = small.rlim_max = 1 << 20;
+    setrlimit(RLIMIT_STACK, &small);
+    const auto deep = parseText(mapWith(nested));
+    const bool refused = !deep.map && deep.error.find("nested too deeply") != std::string::npos;
+    std::exit(refused || deep.map ? 0 : 1);
+}
+
+TEST(TmxReader, NestingIsBoundedByTheRealStackLimit)
+{
+    std::string opened;
+    for (int level = 0; level < 100000; ++level)
+        opened += "<group>";
+    std::string closed;
+    for (int level = 0; level < 4000; ++level)
+        closed = "<group name=\"g\">" + closed + "</group>";
+    for (const std::string& nested : {opened, closed})
+        EXPECT_EXIT(parseWithSmallStack(nested), ::testing::ExitedWithCode(0), "");
 }
 
 // A small file of repeated elements must not build millions of objects: the limits are the map's.
