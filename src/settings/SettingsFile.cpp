@@ -1,5 +1,6 @@
 #include "settings/SettingsFile.hpp"
 
+#include "base/FileReplacement.hpp"
 #include "base/RegularFile.hpp"
 
 #include <fcntl.h>
@@ -59,54 +60,6 @@ void reportOpenError(const std::string& fileName, const char* purpose)
     std::cerr << "Error: Unable to open settings file \"" << fileName << "\" for " << purpose << "!" << std::endl;
 }
 
-bool writeAll(int fd, const std::string& text)
-{
-    const char* data = text.data();
-    std::size_t left = text.size();
-    while (left > 0)
-    {
-        const auto written = ::write(fd, data, left);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The file a rename must replace: the target of a symbolic link, so the link itself survives.
-std::filesystem::path replacedFile(const std::string& fileName)
-{
-    std::error_code error;
-    const std::filesystem::path path(fileName);
-    if (std::filesystem::is_symlink(path, error))
-    {
-        auto target = std::filesystem::weakly_canonical(path, error);
-        if (!error)
-            return target;
-    }
-    return path;
-}
-
-constexpr const char* temporarySuffix = ".tmp-";
-constexpr std::size_t temporaryTailLength = 6; // mkstemp's XXXXXX
-
-// Whether name is one of the temporary files replaceFileContent makes for base.
-bool isTemporaryOf(const std::string& name, const std::string& base)
-{
-    const std::string prefix = base + temporarySuffix;
-    if (name.size() != prefix.size() + temporaryTailLength || name.compare(0, prefix.size(), prefix) != 0)
-        return false;
-    for (std::size_t at = prefix.size(); at < name.size(); ++at)
-        if (!std::isalnum(static_cast<unsigned char>(name[at])))
-            return false;
-    return true;
-}
-
 // A file whose owner took every write bit away is meant to stay as it is, for root too.
 bool isReadOnly(const std::filesystem::path& target)
 {
@@ -114,58 +67,6 @@ bool isReadOnly(const std::filesystem::path& target)
     if (::stat(target.c_str(), &status) != 0)
         return false;
     return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(target.c_str(), W_OK) != 0;
-}
-
-enum class Replacement
-{
-    Replaced,
-    NoTemporaryFile,
-    Failed
-};
-
-// Writes text to a fresh file beside target and renames it over target. Nothing outside the
-// temporary file is touched until the rename, which replaces the old file in one step.
-Replacement replaceFileContent(const std::filesystem::path& target, const std::string& text)
-{
-    std::string pattern = target.string() + temporarySuffix + std::string(temporaryTailLength, 'X');
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    const int fd = ::mkstemp(name.data());
-    if (fd < 0)
-        return Replacement::NoTemporaryFile;
-
-    // Keep the old file's permissions; a new file gets the usual ones (mkstemp makes it private).
-    struct stat old = {};
-    mode_t mode;
-    if (::stat(target.c_str(), &old) == 0)
-        mode = old.st_mode & 07777;
-    else
-    {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, text) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = std::rename(name.data(), target.c_str()) == 0;
-    if (!ok)
-    {
-        ::unlink(name.data());
-        return Replacement::Failed;
-    }
-    // Make the rename itself durable; the new content is complete either way.
-    auto folder = target.parent_path();
-    if (folder.empty())
-        folder = ".";
-    const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-    if (folderFd >= 0)
-    {
-        ::fsync(folderFd);
-        ::close(folderFd);
-    }
-    return Replacement::Replaced;
 }
 
 // Where no temporary file can be made (a folder the user may not write), the file itself is
@@ -176,8 +77,8 @@ bool writeInPlace(const std::filesystem::path& target, const std::string& text)
     if (fd < 0)
         return false;
     struct stat status = {};
-    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) == 0 && writeAll(fd, text) &&
-              ::fsync(fd) == 0;
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ::ftruncate(fd, 0) == 0 &&
+              writeAll(fd, text.data(), text.size()) && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     return ok;
 }
@@ -287,7 +188,7 @@ bool SettingsFile::writeFile()
         return false;
     }
     const std::string text = rewriteText(oldText);
-    Replacement result = replaceFileContent(target, text);
+    Replacement result = replaceFileContent(target, text.data(), text.size());
     if (result == Replacement::NoTemporaryFile && writeInPlace(target, text))
         result = Replacement::Replaced;
     if (result != Replacement::Replaced)
