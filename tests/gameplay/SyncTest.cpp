@@ -150,8 +150,8 @@ TEST(Sync, GoingBackUpToEightStepsAndPlayingThemAgainGivesTheSameStates)
             match.step(script[static_cast<std::size_t>(again)], step);
             const auto& first = saved[static_cast<std::size_t>((again + 1) % ring)];
             ASSERT_EQ(match.hash(), hashes[static_cast<std::size_t>(again + 1)])
-                << "step " << again + 1 << " played again after going back " << back
-                << " steps differs first in " << difference(match, first);
+                << "step " << again + 1 << " played again after going back " << back << " steps differs first in "
+                << difference(match, first);
         }
         match.getEvents().clear();
     }
