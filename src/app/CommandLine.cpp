@@ -26,6 +26,8 @@ std::string mapFileProblem(std::string& name)
 }
 } // namespace
 
+const char* gameVersion() { return TORVANE_VERSION; }
+
 std::optional<int> parseCommandLine(int argc, const char* const* argv, LaunchOptions& options, std::ostream& out,
                                     std::ostream& err)
 {
@@ -46,6 +48,13 @@ std::optional<int> parseCommandLine(int argc, const char* const* argv, LaunchOpt
     auto* windowed = app.add_flag_callback(
         "--windowed", [&options] { options.fullscreen = false; }, "In a window for this run");
     fullscreen->excludes(windowed);
+    app.add_option("--record", options.recordFile,
+                   "Write each match that ends to this replay file, replacing the one before")
+        ->type_name("FILE");
+    app.add_option("--replay", options.replayFile,
+                   "Play this replay file back at once, then show its results; with --record the "
+                   "replayed match is written again")
+        ->type_name("FILE");
     try
     {
         app.parse(argc, argv);

@@ -6,10 +6,14 @@
 #include "app/LayoutView.hpp"
 #include "app/ShutdownSignals.hpp"
 #include "base/Debug.hpp"
+#include "base/RegularFile.hpp"
 #include "gameplay/ArenaBuilder.hpp"
 #include "gameplay/GameObjectFactory.hpp"
 #include "gameplay/Match.hpp"
 #include "gameplay/MatchPlayers.hpp"
+#include "gameplay/MatchRecording.hpp"
+#include "gameplay/MatchRules.hpp"
+#include "gameplay/Replay.hpp"
 #include "gui/Gui.hpp"
 #include "input/InputManager.hpp"
 #include "objects/GameObject.hpp"
@@ -25,11 +29,23 @@
 #include "states/GameStateManager.hpp"
 #include "states/MainMenuState.hpp"
 #include "states/PauseState.hpp"
+#include "states/PlayState.hpp"
 #include "states/WindowMode.hpp"
 
 #include <SFML/Window/Event.hpp>
 
 #include <chrono>
+#include <optional>
+
+namespace
+{
+void saveRecording(const std::string& path, const Replay& replay)
+{
+    std::string reason;
+    if (!saveReplay(path, replay, reason))
+        Debug::log<Replay>("Couldn't save replay at: " + path + ": " + reason, Error);
+}
+} // namespace
 
 Game::Game() = default;
 
@@ -79,6 +95,23 @@ bool Game::init()
     launch.applyPaths();
     if (!Debug::init())
         return false;
+
+    // Before anything is written or the window opens: a replay this run cannot play ends it.
+    ReplayStamp stamp{gameVersion(), 0, matchRulesHash(MatchRules{FixedStep::stepSeconds})};
+    // A map that cannot be read fails its load later, with its own line.
+    const bool mapRead = AssetStore::hashMapFile(launch.arenaMapPath(), stamp.mapHash) == FileProblem::None;
+    recording = std::make_unique<MatchRecording>(std::move(stamp));
+    std::optional<Replay> replay;
+    if (!launch.getOptions().replayFile.empty())
+    {
+        replay.emplace();
+        if (!openReplay(*replay, mapRead))
+            return false;
+        launch.takePlayers(replay->playerCount);
+    }
+    if (!launch.getOptions().recordFile.empty())
+        recording->setOnEnded(
+            [path = launch.getOptions().recordFile](const Replay& match) { saveRecording(path, match); });
 
     settingsManager = &SettingsManager::getInstance();
     launch.prepareSettings(*settingsManager);
@@ -142,13 +175,38 @@ bool Game::init()
     context.settings = settingsManager;
     context.input = inputManager;
     context.match = match.get();
+    context.recording = recording.get();
     gameStateManager->setContext(context);
     gameStateManager->game = this;
     gameStateManager->currentState = gameStateManager->mainMenuState;
+    if (replay)
+    {
+        gameStateManager->playState->cueReplay(std::move(*replay));
+        gameStateManager->currentState = gameStateManager->playState;
+    }
     const bool started = gameStateManager->currentState->init(this);
     // Start-up is not play: the first frame must not bank the seconds it took.
     clock.restart();
     return started;
+}
+
+bool Game::openReplay(Replay& replay, bool mapRead) const
+{
+    const std::string& path = launch.getOptions().replayFile;
+    const ReplayStamp& stamp = recording->getStamp();
+    std::string reason;
+    if (loadReplay(path, replay, reason))
+        reason = mapRead ? replayRefusal(replay, stamp) : "the map could not be read: " + launch.arenaMapPath();
+    if (!reason.empty())
+    {
+        Debug::log<Replay>("Couldn't play replay at: " + path + ": " + reason, Error);
+        return false;
+    }
+    if (otherVersion(replay, stamp))
+        Debug::log<Replay>("Replay at: " + path + " was recorded by version " + replay.gameVersion +
+                               " of the game; this is " + stamp.gameVersion + ": it may play differently",
+                           Warning);
+    return true;
 }
 
 std::shared_ptr<gui::Gui> Game::getGui() const { return GuiManager::getInstance().getGui(); }

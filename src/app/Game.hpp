@@ -19,6 +19,8 @@ class GameStateManager;
 class GuiManager;
 class InputManager;
 class Match;
+class MatchRecording;
+struct Replay;
 class PhysicsManager;
 class RenderManager;
 class SettingsManager;
@@ -62,6 +64,8 @@ private:
     // What is left of shut-down when the display is gone: nothing that would talk to it.
     void endWithoutDisplay();
     void saveSettings();
+    // The --replay file, when it can be played here; false after one Error line otherwise.
+    bool openReplay(Replay& replay, bool mapRead) const;
     // Gives a window made anew (the options screen does so to switch modes) the icon again.
     void keepIcon();
 
@@ -74,6 +78,8 @@ private:
     FixedStep playClock;
     // The one match the play state shows, made once the registries it steps exist.
     std::unique_ptr<Match> match;
+    // The matches played, the last one kept; stamped with this run's version, map and rules.
+    std::unique_ptr<MatchRecording> recording;
     // Set from inside an X error handler, where the window cannot be touched; the loop acts on it.
     bool windowLost = false;
     AssetManager* assetManager = nullptr;

@@ -146,6 +146,8 @@ void Launch::restoreOverrides(Settings& settings) const
         settings.getFullscreen() = storedFullscreen;
 }
 
+std::string Launch::arenaMapPath() const { return AssetStore::arenaMapPath(paths.assetRoot, options.mapFile); }
+
 void Launch::applyAssets(AssetStore& assets) const
 {
     assets.setAssetRoot(paths.assetRoot);

@@ -28,7 +28,14 @@ struct LaunchOptions
     std::string mapFile;
     std::int32_t players = 0;
     std::optional<bool> fullscreen;
+    // Each match that ends is written here, replacing the one before.
+    std::string recordFile;
+    // This replay is played back at once, instead of the main menu.
+    std::string replayFile;
 };
+
+// The game's version, as --version and the replays tell it.
+const char* gameVersion();
 
 // Parses the command line into options. Returns the exit code when the program must end at once:
 // 0 after --help or --version (printed on out), 2 after a usage error (printed on err).
@@ -76,6 +83,11 @@ public:
     void setIcon(sf::RenderWindow& window) const;
 
     const RunPaths& getPaths() const { return paths; }
+    const LaunchOptions& getOptions() const { return options; }
+    // The arena file the run will load, known before the assets are.
+    std::string arenaMapPath() const;
+    // A replay's player count is this run's, as if given with --players.
+    void takePlayers(std::int32_t count) { options.players = count; }
 
 private:
     LaunchOptions options;

@@ -48,6 +48,8 @@ constexpr AssetFile guiImages[] = {
     {"retryTextureHover", "Buttons/RetryButtonHover.png"},
     {"menuTexture", "Buttons/MenuButton.png"},
     {"menuTextureHover", "Buttons/MenuButtonHover.png"},
+    {"replayTexture", "Buttons/ReplayButton.png"},
+    {"replayTextureHover", "Buttons/ReplayButtonHover.png"},
     {"fullscreenLabel", "Labels/Fullscreen.png"},
     {"fullscreenHoverLabel", "Labels/FullscreenHover.png"},
     {"checkbox_unchecked", "Other/Checkbox_unchecked.png"},
@@ -81,6 +83,8 @@ constexpr AssetFile soundEffectFiles[] = {
 constexpr const char* jukeboxOrder[] = {"Track04", "Track03", "Track02", "Track01", "Track00"};
 
 constexpr const char* shippedArenaMap = "topdowntest01.tmx";
+// Under the asset root.
+constexpr const char* mapsFolder = "Maps/";
 // Far above any loop the game plays; tracks are streamed, so this bounds only a mistaken file.
 constexpr std::uint64_t maxMusicBytes = std::uint64_t(1) << 30;
 
@@ -117,8 +121,13 @@ bool AssetStore::loadTexture(sf::Texture& texture, const std::string& path, std:
     return false;
 }
 
+std::string AssetStore::arenaMapPath(const std::string& assetRoot, const std::string& fileName)
+{
+    return assetRoot + mapsFolder + (fileName.empty() ? shippedArenaMap : fileName);
+}
+
 AssetStore::AssetStore(std::string root, WorldBuilder* builder)
-    : builder(builder), assetRoot(std::move(root)), mapFolder(assetRoot + "Maps/"), arenaMap(shippedArenaMap),
+    : builder(builder), assetRoot(std::move(root)), mapFolder(assetRoot + mapsFolder), arenaMap(shippedArenaMap),
       soundEffects(std::make_unique<SoundEffects>())
 {
 }
@@ -126,7 +135,7 @@ AssetStore::AssetStore(std::string root, WorldBuilder* builder)
 void AssetStore::setAssetRoot(std::string root)
 {
     assetRoot = std::move(root);
-    mapFolder = assetRoot + "Maps/";
+    mapFolder = assetRoot + mapsFolder;
 }
 
 AssetStore::~AssetStore() = default;
@@ -139,7 +148,7 @@ bool AssetStore::loadAssets()
     loadMusic();
     loadSoundEffects();
     buildJukebox();
-    return loadMap(mapFolder + arenaMap);
+    return loadMap(getArenaMapPath());
 }
 
 std::shared_ptr<gui::Texture> AssetStore::getGuiTexture(const std::string& key) const

@@ -26,6 +26,7 @@ namespace gui
 class Texture;
 }
 
+enum class FileProblem;
 class SoundEffects;
 class WorldBuilder;
 struct TmxTileset;
@@ -46,6 +47,13 @@ public:
     // Maps folder.
     void setAssetRoot(std::string root);
     void setArenaMap(std::string fileName) { arenaMap = std::move(fileName); }
+    // The arena file that loadAssets reads.
+    std::string getArenaMapPath() const { return mapFolder + arenaMap; }
+    // The same before any store exists: the named file (the shipped arena when empty) in the
+    // Maps folder of the asset root.
+    static std::string arenaMapPath(const std::string& assetRoot, const std::string& fileName);
+    // hashBytes of a map file's bytes, read as loadMap reads it; a problem leaves hash alone.
+    static FileProblem hashMapFile(const std::string& path, std::uint64_t& hash);
 
     // Loads the fixed asset table, handing it to the builder for the pool, pictures and jukebox,
     // then the arena map. Missing images and music are logged and left empty; only a failed map

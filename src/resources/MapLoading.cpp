@@ -4,6 +4,7 @@
 #include "resources/AssetStore.hpp"
 
 #include "base/Debug.hpp"
+#include "base/Hash.hpp"
 #include "base/RegularFile.hpp"
 #include "resources/AssetPaths.hpp"
 #include "resources/TmxMap.hpp"
@@ -73,6 +74,15 @@ bool AssetStore::loadMap(const std::string& path)
     if (!map)
         return fail("Couldn't load map at: " + path + ": " + error);
     return builder ? builder->buildLevel(*map, *this) : true;
+}
+
+FileProblem AssetStore::hashMapFile(const std::string& path, std::uint64_t& hash)
+{
+    std::vector<char> bytes;
+    const FileProblem problem = readRegularFile(path, maxMapBytes, bytes);
+    if (problem == FileProblem::None)
+        hash = hashBytes(bytes.data(), bytes.size());
+    return problem;
 }
 
 bool AssetStore::readMapFile(const std::string& path, std::vector<char>& buffer) const

@@ -1,6 +1,7 @@
 #include "states/DeathState.hpp"
 
 #include "base/Debug.hpp"
+#include "gameplay/MatchRecording.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Label.hpp"
 #include "gui/Renderers.hpp"
@@ -21,8 +22,14 @@ const sf::Vector2f scoresPosition(0.f, 770.f);
 const sf::Vector2f scoresSize(1920.f, 60.f);
 constexpr unsigned scoresTextSize = 36;
 const sf::Vector2f buttonSize(194.f, 96.f);
-const sf::Vector2f retryPosition(960.f - 194.f - 30.f, 900.f);
-const sf::Vector2f menuPosition(960.f + 30.f, 900.f);
+// Retry and Main menu either side of the middle; Watch replay between them when there is a match
+// to watch.
+constexpr float buttonGap = 60.f;
+const sf::Vector2f retryPosition(960.f - buttonSize.x - buttonGap / 2.f, 900.f);
+const sf::Vector2f menuPosition(960.f + buttonGap / 2.f, 900.f);
+const sf::Vector2f retryBesideReplay(960.f - buttonSize.x * 1.5f - buttonGap, 900.f);
+const sf::Vector2f replayPosition(960.f - buttonSize.x / 2.f, 900.f);
+const sf::Vector2f menuBesideReplay(960.f + buttonSize.x / 2.f + buttonGap, 900.f);
 
 std::string playerText(std::int32_t playerIndex) { return "Player " + std::to_string(playerIndex + 1); }
 
@@ -87,14 +94,28 @@ bool DeathState::init(StateHost* game)
     Debug::log<DeathState>("Results: " + headline(result) + (scores.empty() ? "" : " (" + scores + ")"), Info);
 
     const AssetStore& assets = context.getAssets();
-    auto retry = createImageButton(assets, "retryTexture", "retryTextureHover", retryPosition, buttonSize);
+    const MatchRecording* const recording = context.recording;
+    const bool watchable = recording && recording->getLastMatch() && machine.playState;
+    auto retry = createImageButton(assets, "retryTexture", "retryTextureHover",
+                                   watchable ? retryBesideReplay : retryPosition, buttonSize);
     retry->onPress([&machine] { machine.changeState("PlayState"); });
-    auto menu = createImageButton(assets, "menuTexture", "menuTextureHover", menuPosition, buttonSize);
+    auto menu = createImageButton(assets, "menuTexture", "menuTextureHover",
+                                  watchable ? menuBesideReplay : menuPosition, buttonSize);
     menu->onPress([&machine] { machine.changeState("MainMenuState"); });
 
     gui->add(createText(headline(result), headlinePosition, headlineSize, headlineTextSize, headlineColor), "");
     gui->add(createText(scores, scoresPosition, scoresSize, scoresTextSize, sf::Color::White), "");
     gui->add(retry, "");
+    if (watchable)
+    {
+        auto replay = createImageButton(assets, "replayTexture", "replayTextureHover", replayPosition, buttonSize);
+        // The match just played, from memory; it ends on a results screen of its own.
+        replay->onPress([&machine, recording] {
+            machine.playState->cueReplay(*recording->getLastMatch());
+            machine.changeState("PlayState");
+        });
+        gui->add(replay, "");
+    }
     gui->add(menu, "");
     return true;
 }

@@ -1,6 +1,7 @@
 // The results of the match that just ended, over the "Gameover" picture: who won (the last
 // player standing; in a one-player match the score), every player's final score, and Retry
-// (a new match at once) or Main menu. The music goes on.
+// (a new match at once), Watch replay (the match just played, once more, when the context
+// records matches) or Main menu. The music goes on.
 #pragma once
 
 #include "states/GameState.hpp"

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cinttypes>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -176,6 +178,14 @@ std::shared_ptr<gui::Label> createCountdownLabel()
     return label;
 }
 
+// Sixteen lowercase hex digits, zero-padded.
+std::string hexHash(std::uint64_t hash)
+{
+    char text[17];
+    std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+    return text;
+}
+
 } // namespace
 
 bool PlayState::init(StateHost* game)
@@ -183,9 +193,25 @@ bool PlayState::init(StateHost* game)
     if (!GameState::init(game))
         return false;
     context.getInput().resetBindings();
-    // The count is read afresh each match, so a change on the options screen applies at once.
     Match& match = context.getMatch();
-    match.begin(context.getSettings().playerCount);
+    playback.reset();
+    if (cued)
+    {
+        playback.emplace(std::move(*cued));
+        cued.reset();
+        const Replay& replay = playback->getReplay();
+        match.begin(replay.playerCount, replay.seed);
+        if (context.recording)
+            context.recording->begin(replay.playerCount, replay.seed);
+    }
+    else
+    {
+        // The count is read afresh each match, so a change on the options screen applies at once.
+        const std::int32_t playerCount = context.getSettings().playerCount;
+        match.begin(playerCount);
+        if (context.recording)
+            context.recording->begin(playerCount, match.getSeed());
+    }
     countdownShown = -1;
     shownCharges.fill(-1.f);
     bursts.clear();
@@ -249,13 +275,29 @@ void PlayState::update(float deltaTime)
 {
     gamepadNotes.refresh(context.getInput(), context.getObjects());
     Match& match = context.getMatch();
-    match.step(takeInputs(), deltaTime);
+    MatchInputs inputs;
+    if (!nextInputs(inputs))
+    {
+        Debug::log<PlayState>("Replay ran out of inputs before the match was over", Warning);
+        context.getMachine().changeState("MainMenuState");
+        return;
+    }
+    if (context.recording)
+        context.recording->record(inputs);
+    match.step(inputs, deltaTime);
     const bool ended = showEvents();
     showCountdown();
     showPlayers(deltaTime);
     // The results screen is built at once; it reads the match's result.
     if (ended)
         finish();
+}
+
+bool PlayState::nextInputs(MatchInputs& inputs)
+{
+    // The devices are read during a playback too, so that nothing pressed meanwhile acts later.
+    inputs = takeInputs();
+    return !playback || playback->next(inputs);
 }
 
 MatchInputs PlayState::takeInputs() const
@@ -359,11 +401,21 @@ void PlayState::showPlayers(float deltaTime)
 void PlayState::finish()
 {
     Debug::log<PlayState>("Match over", Info);
+    const std::uint64_t hash = context.getMatch().hash();
+    Debug::log<PlayState>("Match hash: " + hexHash(hash), Info);
+    if (playback && playback->getReplay().finalHash != 0 && playback->getReplay().finalHash != hash)
+        Debug::log<PlayState>("Replay went its own way: recorded hash " + hexHash(playback->getReplay().finalHash) +
+                                  ", replayed " + hexHash(hash),
+                              Warning);
+    if (context.recording)
+        context.recording->end(hash);
     playSound("MatchEnd");
     context.getMachine().changeState("DeathState");
 }
 
 void PlayState::resume() { takeInputs(); }
+
+void PlayState::cueReplay(Replay replay) { cued = std::move(replay); }
 
 bool PlayState::runsMatch() const { return context.getMatch().isRunning(); }
 

@@ -3,10 +3,12 @@
 // and dash gauge per player. Each step it feeds the players' inputs to the match, then shows
 // what the match tells: the countdown, the scores, greyed-out portraits of players who are out,
 // bursts where they were hit and the match's sounds; once the match has ended it goes to the
-// results. The rules themselves are the match's.
+// results. Every step's inputs go to the context's recording. A cued replay plays back instead
+// of the devices, from its own seed and player count. The rules themselves are the match's.
 #pragma once
 
 #include "gameplay/Match.hpp"
+#include "gameplay/MatchRecording.hpp"
 #include "states/GameState.hpp"
 #include "states/GamepadNotes.hpp"
 
@@ -16,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,9 @@ public:
     bool stepsWorld() const override { return true; }
 
     bool isMatchOver() const;
+    // The next match plays this replay back: its inputs, not the devices'.
+    void cueReplay(Replay replay);
+    bool isPlayingBack() const { return playback.has_value(); }
     // Back from a pause: the presses made while the match stood still are dropped, so that none
     // of them acts when it goes on.
     void resume();
@@ -65,6 +71,8 @@ private:
     };
 
     MatchInputs takeInputs() const;
+    // The devices' inputs, or the replay's; false when the replay ran out before the match's end.
+    bool nextInputs(MatchInputs& inputs);
     // Plays the match's events; true when one of them ended the match.
     bool showEvents();
     void showCountdown();
@@ -87,6 +95,8 @@ private:
     // late in a long session every score changes every frame.
     sf::String scoreText;
     MissingGamepadNotes gamepadNotes;
+    std::optional<Replay> cued;
+    std::optional<MatchPlayback> playback;
 
     int countdownShown = -1; // the step the label shows, as the match counts them
     // What each dash gauge shows, so that it is redrawn only while a dash recharges.

@@ -1,5 +1,5 @@
 // What the states work on: the object registry, the loaded assets, the settings record, the
-// input bindings, the match, the state machine that switches them and the GUI their screens are
+// input bindings, the match and its recording, the state machine that switches them and the GUI their screens are
 // built in. The application fills it in at start-up and tests fill in their own; none of it is
 // owned but the GUI a test hands in. A state uses only what its screen needs, so a test leaves
 // empty what its states never reach.
@@ -16,6 +16,7 @@ class AssetStore;
 class GameObjectRegistry;
 class InputDispatcher;
 class Match;
+class MatchRecording;
 class Settings;
 class StateMachine;
 
@@ -27,6 +28,8 @@ struct StateContext
     InputDispatcher* input = nullptr;
     StateMachine* machine = nullptr;
     Match* match = nullptr;
+    // May be empty: then nothing is recorded and no replay is offered.
+    MatchRecording* recording = nullptr;
     // Held by the context only when a test hands in a GUI of its own.
     std::shared_ptr<gui::Gui> gui;
 

@@ -173,11 +173,11 @@ TEST_F(RunPathsTest, InstalledGamesUseTheirDataAndTheXdgFolders)
         // A settings file named on the command line is never made from the default.
         {installed,
          {{"HOME", "/home/p"}},
-         {"mine.txt", "/data/assets", "", 0, std::nullopt},
+         {"mine.txt", "/data/assets", "", 0, std::nullopt, "", ""},
          {"mine.txt", "", "/data/assets/", "/home/p/.local/state/torvane/"}},
         {(root / "build" / "torvane").string(),
          {},
-         {"", "other/", "", 0, std::nullopt},
+         {"", "other/", "", 0, std::nullopt, "", ""},
          {"../config/settings.txt", "", "other/", "../logs/"}},
     };
     for (const auto& c : cases)
@@ -258,13 +258,13 @@ TEST(RunOverrides, LastForOneRunAndKeepThePlayersOwnChanges)
     };
     const Case cases[] = {
         {{}, false, std::nullopt, 2, false, false},
-        {{"", "", "", 3, true}, false, std::nullopt, 3, true, false},
-        {{"", "", "", 0, false}, true, std::nullopt, 2, false, true},
+        {{"", "", "", 3, true, "", ""}, false, std::nullopt, 3, true, false},
+        {{"", "", "", 0, false, "", ""}, true, std::nullopt, 2, false, true},
         // The player turned full screen off during a --fullscreen run: that choice is stored.
-        {{"", "", "", 0, true}, true, false, 2, true, false},
-        {{"", "", "", 0, true}, false, true, 2, true, false},
+        {{"", "", "", 0, true, "", ""}, true, false, 2, true, false},
+        {{"", "", "", 0, true, "", ""}, false, true, 2, true, false},
         // The player chose four players during a --players 3 run: that choice is stored.
-        {{"", "", "", 3, std::nullopt}, false, std::nullopt, 3, false, false, 4, 4},
+        {{"", "", "", 3, std::nullopt, "", ""}, false, std::nullopt, 3, false, false, 4, 4},
         {{}, false, std::nullopt, 2, false, false, 1, 1},
     };
     for (const auto& c : cases)

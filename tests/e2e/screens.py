@@ -212,7 +212,8 @@ COUNTDOWN_AREA = (760, 340, 400, 400)
 COUNTDOWN_COLOUR = (255, 214, 90)
 TOP_LEFT_PORTRAIT = (0, 0, PORTRAIT_SIZE, PORTRAIT_SIZE)
 TOP_RIGHT_SCORE = (1620, PORTRAIT_SIZE, 300, 60)
-RESULTS_BUTTONS = {"retry": (736, 900) + BUTTON_SIZE, "menu": (990, 900) + BUTTON_SIZE}
+RESULTS_BUTTONS = {"retry": (609, 900) + BUTTON_SIZE, "replay": (863, 900) + BUTTON_SIZE,
+                   "menu": (1117, 900) + BUTTON_SIZE}
 
 
 def near(colour, reference, tolerance=40):

@@ -4,6 +4,7 @@ greyed), player 2 walks onto the spawner and is knocked out by a later one, and 
 name player 2. Retry starts a new match with its countdown and both scores back at 0; Main
 menu returns to the menu."""
 
+import re
 import time
 
 import harness
@@ -86,9 +87,11 @@ class Results(harness.GameTestCase):
         screens.click(run, screens.MENU_BUTTONS["quit"])
         self.assertEqual(run.wait_exit(), 0, run.describe())
 
-        messages = [entry[3] for entry in run.tree.log_entries() if entry[2] in ("PlayState", "DeathState")]
+        # Each match's state hash follows its end, as sixteen hex digits.
+        messages = [re.sub(r"^Match hash: [0-9a-f]{16}$", "Match hash: (16 hex digits)", entry[3])
+                    for entry in run.tree.log_entries() if entry[2] in ("PlayState", "DeathState")]
         one_match = ["Countdown 3", "Countdown 2", "Countdown 1", "Match started", "Player 1 knocked out",
-                     "Player 2 knocked out", "Match over"]
+                     "Player 2 knocked out", "Match over", "Match hash: (16 hex digits)"]
         results_lines = [line for line in messages if line.startswith("Results: ")]
         self.assertEqual([line for line in messages if not line.startswith("Results: ")], one_match * 2)
         self.assertEqual(len(results_lines), 2)

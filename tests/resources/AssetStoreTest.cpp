@@ -37,7 +37,8 @@ const std::set<std::string> guiKeys = {
     "retryTexture",        "retryTextureHover",    "fullscreenLabel",  "fullscreenHoverLabel", "checkbox_unchecked",
     "checkbox_checked",    "volumeLabel",          "volumeHoverLabel", "sliderTrack",          "sliderThumb",
     "controllerLabel",     "controllerHoverLabel", "emptyKey",         "emptyButton",          "emptyStick",
-    "menuTexture",         "menuTextureHover",     "playersLabel",     "playersHoverLabel",
+    "menuTexture",         "menuTextureHover",     "playersLabel",     "playersHoverLabel",    "replayTexture",
+    "replayTextureHover",
 };
 
 const char* const guiFiles[] = {
@@ -50,7 +51,8 @@ const char* const guiFiles[] = {
     "Other/Checkbox_unchecked.png",   "Other/Checkbox_checked.png",  "Labels/Volume.png",
     "Labels/VolumeHover.png",         "Other/SliderTrack.png",       "Other/SliderThumb.png",
     "Labels/Controller.png",          "Labels/ControllerHover.png",  "Other/Key_empty.png",
-    "Other/Gamepad_button.png",       "Other/Gamepad_stick.png",
+    "Other/Gamepad_button.png",       "Other/Gamepad_stick.png",     "Buttons/ReplayButton.png",
+    "Buttons/ReplayButtonHover.png",
 };
 
 const std::set<std::string> trackKeys = {"Track00", "Track01", "Track02", "Track03", "Track04"};

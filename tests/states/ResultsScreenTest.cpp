@@ -1,5 +1,6 @@
 #include "states/ScreenFixture.hpp"
 
+#include "gameplay/MatchRecording.hpp"
 #include "gui/BitmapButton.hpp"
 #include "gui/Label.hpp"
 #include "objects/ObjectType.hpp"
@@ -62,4 +63,55 @@ TEST_F(ResultsScreenDisplay, ShowsTheGameOverPictureAndOffersRetryAndTheMainMenu
     ASSERT_TRUE(menu);
     click(centreOf(*menu).x, centreOf(*menu).y);
     EXPECT_EQ(machine.getCurrentStateName(), "MainMenuState");
+}
+
+TEST_F(ResultsScreenDisplay, WatchReplayPlaysTheLastMatchBackAndOneThatRunsOutEndsInTheMainMenu)
+{
+    addObject("Gameover", 0u, false);
+    addObject("Jukebox", Menu | Level, false);
+    addObject("Mainmenu", Menu, false);
+    MatchRecording recording({"0.1.0", 1, 2});
+    StateContext recorded = context();
+    recorded.recording = &recording;
+    machine.setContext(recorded);
+    const auto buttons = [this] {
+        std::vector<std::shared_ptr<gui::BitmapButton>> found;
+        for (const auto& widget : gui->getWidgets())
+            if (const auto button = std::dynamic_pointer_cast<gui::BitmapButton>(widget))
+                found.push_back(button);
+        return found;
+    };
+    machine.changeState("DeathState");
+    EXPECT_EQ(buttons().size(), 2u) << "a replay offered before any match ended";
+
+    // A match cut short: two steps, and no end of the match in them.
+    recording.begin(1, 42);
+    recording.record({});
+    recording.record({});
+    recording.end(7);
+    machine.changeState("MainMenuState");
+    machine.changeState("DeathState");
+    const auto offered = buttons();
+    ASSERT_EQ(offered.size(), 3u);
+    click(centreOf(*offered[1]).x, centreOf(*offered[1]).y);
+    ASSERT_EQ(machine.getCurrentStateName(), "PlayState");
+    EXPECT_TRUE(machine.playState->isPlayingBack());
+    EXPECT_EQ(match.getSeed(), 42u);
+
+    const auto warnings = [this] {
+        std::size_t count = 0;
+        for (const std::string& line : log.lines())
+            count += line.find("[WARNING]") != std::string::npos;
+        return count;
+    };
+    machine.playState->update(1.f / 60.f);
+    machine.playState->update(1.f / 60.f);
+    EXPECT_EQ(machine.getCurrentStateName(), "PlayState");
+    EXPECT_EQ(warnings(), 0u);
+    machine.playState->update(1.f / 60.f);
+    EXPECT_EQ(machine.getCurrentStateName(), "MainMenuState");
+    EXPECT_EQ(warnings(), 1u);
+    // The next match is the players' own again.
+    machine.changeState("PlayState");
+    EXPECT_FALSE(machine.playState->isPlayingBack());
 }

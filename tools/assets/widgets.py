@@ -22,6 +22,7 @@ BUTTONS = [
     ("BackButton", "BACK"),
     ("RetryButton", "RETRY"),
     ("MenuButton", "MENU"),
+    ("ReplayButton", "REPLAY"),
 ]
 
 
