@@ -286,11 +286,14 @@ TEST(TmxReader, DeeplyNestedElementsAreRefusedByTheParseItself)
     setrlimit(RLIMIT_STACK, &small);
     const auto deep = parseText(mapWith(nested));
     const bool refused = !deep.map && deep.error.find("nested too deeply") != std::string::npos;
-    std::exit(refused || deep.map ? 0 : 1);
+    // At once: the child shares the parent's display connection, which its exit must not touch.
+    std::_Exit(refused || deep.map ? 0 : 1);
 }
 
 TEST(TmxReader, NestingIsBoundedByTheRealStackLimit)
 {
+    // A fresh process of its own, away from the threads and the display of the others.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::string opened;
     for (int level = 0; level < 100000; ++level)
         opened += "<group>";
