@@ -14,7 +14,6 @@ import os
 import re
 import struct
 import wave
-import xml.etree.ElementTree as ElementTree
 
 import harness
 import screens
@@ -145,20 +144,14 @@ def collapsed(names):
 
 def jukebox_choices(earlier_draws, count):
     """The files of the jukebox's first `count` random choices, after `earlier_draws` numbers
-    that other parts of the start-up took from the same generator. The game never seeds it,
-    which the C standard defines to be the sequence of seed 1."""
+    that other parts of the start-up took from the same generator (none today: the spawners
+    draw from the match's own). The game never seeds it, which the C standard defines to be the
+    sequence of seed 1."""
     libc = ctypes.CDLL(None)
     libc.srand(1)
     for _ in range(earlier_draws):
         libc.rand()
     return [JUKEBOX_FILES[libc.rand() % len(JUKEBOX_FILES)] for _ in range(count)]
-
-
-def spawner_count(tree):
-    """Spawners in the run tree's arena map: each draws its first firing delay from `rand`
-    while the map loads, before the jukebox's first choice."""
-    root = ElementTree.parse(os.path.join(tree.assets, screens.MAP_FILE)).getroot()
-    return sum(1 for item in root.iter("object") if (item.get("type") or item.get("class")) == "Spawner")
 
 
 def shorten_tracks(tree, seconds):
@@ -200,7 +193,7 @@ class Jukebox(harness.GameTestCase):
         self.assertGreater(harness.peak(capture), HEARD_PEAK, "no music heard at volume 40")
         heard = tracks_heard(capture, self.references(tree))
         # The first update stops track 0 at once, so what plays first is the first random choice.
-        self.assertEqual(heard, jukebox_choices(spawner_count(tree), 1))
+        self.assertEqual(heard, jukebox_choices(0, 1))
 
         silent = self.listen(2.0, volume=0)
         self.assertLess(harness.peak(silent), SILENT_PEAK, "sound heard at volume 0")
@@ -215,7 +208,7 @@ class Jukebox(harness.GameTestCase):
             self.assertGreaterEqual(len(heard), 3, "too few track switches heard: %s" % heard)
         shared = min(map(len, runs))
         self.assertEqual(runs[0][:shared], runs[1][:shared], "two runs played different tracks")
-        expected = collapsed(jukebox_choices(spawner_count(tree), 12))
+        expected = collapsed(jukebox_choices(0, 12))
         longest = max(runs, key=len)
         self.assertEqual(longest, expected[:len(longest)])
 
