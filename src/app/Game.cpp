@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include "app/Desktop.hpp"
 #include "app/DisplayLoss.hpp"
 #include "app/FixedStep.hpp"
 #include "app/GuiManager.hpp"
@@ -30,6 +31,12 @@
 #include <SFML/Window/Event.hpp>
 
 #include <chrono>
+#include <string>
+
+namespace
+{
+std::string sizeText(sf::Vector2u size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
+} // namespace
 
 Game::Game() = default;
 
@@ -86,7 +93,7 @@ bool Game::init()
         return false;
     launch.applyOverrides(*settingsManager);
 
-    recreateWindow(window, *settingsManager);
+    openFirstWindow();
     followWindowSize();
     keepIcon();
     DisplayLoss::install([this] { windowLost = true; }, [this] { endWithoutDisplay(); });
@@ -149,6 +156,21 @@ bool Game::init()
     // Start-up is not play: the first frame must not bank the seconds it took.
     clock.restart();
     return started;
+}
+
+void Game::openFirstWindow()
+{
+    const sf::Vector2u room = desktopRoom();
+    recreateWindow(window, *settingsManager, &sf::VideoMode::getDesktopMode, room);
+    if (settingsManager->getFullscreen())
+        return;
+    const sf::Vector2u wanted(static_cast<unsigned>(settingsManager->width),
+                              static_cast<unsigned>(settingsManager->height));
+    const sf::Vector2u opened = fitWithin(wanted, room);
+    if (opened != wanted)
+        Debug::log<Game>("Window " + sizeText(wanted) + " does not fit the desktop " + sizeText(room) + ": opened at " +
+                             sizeText(opened),
+                         Info);
 }
 
 std::shared_ptr<gui::Gui> Game::getGui() const { return GuiManager::getInstance().getGui(); }

@@ -55,6 +55,9 @@ public:
 
 private:
     void processEvents();
+    // The settings' window, shrunk to the shape that fits when the desktop is smaller; the
+    // settings keep the player's size.
+    void openFirstWindow();
     // The window's view for its size and the scaling setting.
     void followWindowSize();
     // Input is read only while the window has the focus; losing it pauses a running match.
