@@ -5,7 +5,6 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
-#include <algorithm>
 #include <vector>
 
 namespace
@@ -22,8 +21,8 @@ std::vector<unsigned long> rootCardinals(Display* display, const char* name)
     unsigned long count = 0;
     unsigned long remaining = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_CARDINAL, &type,
-                           &format, &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(display, DefaultRootWindow(display), property, 0, 1024, False, XA_CARDINAL, &type, &format,
+                           &count, &remaining, &data) == Success &&
         type == XA_CARDINAL && format == 32 && data)
     {
         // Xlib hands 32-bit items over as longs.
@@ -36,20 +35,25 @@ std::vector<unsigned long> rootCardinals(Display* display, const char* name)
 }
 } // namespace
 
-sf::Vector2u desktopRoom()
+sf::IntRect desktopArea()
 {
     const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    sf::Vector2u room(desktop.width, desktop.height);
+    sf::IntRect area(0, 0, static_cast<int>(desktop.width), static_cast<int>(desktop.height));
     Display* display = XOpenDisplay(nullptr);
     if (!display)
-        return room;
+        return area;
     // Four numbers per desktop: x, y, width and height.
-    const auto area = rootCardinals(display, "_NET_WORKAREA");
+    const auto workArea = rootCardinals(display, "_NET_WORKAREA");
     const auto current = rootCardinals(display, "_NET_CURRENT_DESKTOP");
     const std::size_t first = 4 * (current.empty() ? 0 : current.front());
-    if (area.size() >= first + 4 && area[first + 2] > 0 && area[first + 3] > 0)
-        room = {std::min(room.x, static_cast<unsigned>(area[first + 2])),
-                std::min(room.y, static_cast<unsigned>(area[first + 3]))};
+    if (workArea.size() >= first + 4 && workArea[first + 2] > 0 && workArea[first + 3] > 0)
+    {
+        const sf::IntRect published(static_cast<int>(workArea[first]), static_cast<int>(workArea[first + 1]),
+                                    static_cast<int>(workArea[first + 2]), static_cast<int>(workArea[first + 3]));
+        sf::IntRect both;
+        if (area.intersects(published, both))
+            area = both;
+    }
     XCloseDisplay(display);
-    return room;
+    return area;
 }

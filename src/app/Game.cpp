@@ -30,6 +30,7 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -160,7 +161,8 @@ bool Game::init()
 
 void Game::openFirstWindow()
 {
-    const sf::Vector2u room = desktopRoom();
+    const sf::IntRect area = desktopArea();
+    const sf::Vector2u room(static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
     recreateWindow(window, *settingsManager, &sf::VideoMode::getDesktopMode, room);
     if (settingsManager->getFullscreen())
         return;
@@ -171,6 +173,9 @@ void Game::openFirstWindow()
         Debug::log<Game>("Window " + sizeText(wanted) + " does not fit the desktop " + sizeText(room) + ": opened at " +
                              sizeText(opened),
                          Info);
+    // Centred in the work area: the window library's own place is off by the screen's shape.
+    const auto margin = [](int room, unsigned size) { return std::max(0, (room - static_cast<int>(size)) / 2); };
+    window.setPosition({area.left + margin(area.width, opened.x), area.top + margin(area.height, opened.y)});
 }
 
 std::shared_ptr<gui::Gui> Game::getGui() const { return GuiManager::getInstance().getGui(); }

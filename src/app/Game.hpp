@@ -55,8 +55,8 @@ public:
 
 private:
     void processEvents();
-    // The settings' window, shrunk to the shape that fits when the desktop is smaller; the
-    // settings keep the player's size.
+    // The settings' window, centred in the desktop's work area and shrunk to the largest size
+    // of its shape that fits there; the settings keep the player's size.
     void openFirstWindow();
     // The window's view for its size and the scaling setting.
     void followWindowSize();
