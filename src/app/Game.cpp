@@ -1,5 +1,6 @@
 #include "app/Game.hpp"
 
+#include "app/Desktop.hpp"
 #include "app/DisplayLoss.hpp"
 #include "app/FixedStep.hpp"
 #include "app/GuiManager.hpp"
@@ -34,8 +35,10 @@
 
 #include <SFML/Window/Event.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
+#include <string>
 
 namespace
 {
@@ -45,6 +48,8 @@ void saveRecording(const std::string& path, const Replay& replay)
     if (!saveReplay(path, replay, reason))
         Debug::log<Replay>("Couldn't save replay at: " + path + ": " + reason, Error);
 }
+
+std::string sizeText(sf::Vector2u size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
 } // namespace
 
 Game::Game() = default;
@@ -119,7 +124,7 @@ bool Game::init()
         return false;
     launch.applyOverrides(*settingsManager);
 
-    recreateWindow(window, *settingsManager);
+    openFirstWindow();
     followWindowSize();
     keepIcon();
     DisplayLoss::install([this] { windowLost = true; }, [this] { endWithoutDisplay(); });
@@ -207,6 +212,25 @@ bool Game::openReplay(Replay& replay, bool mapRead) const
                                " of the game; this is " + stamp.gameVersion + ": it may play differently",
                            Warning);
     return true;
+}
+
+void Game::openFirstWindow()
+{
+    const sf::IntRect area = desktopArea();
+    const sf::Vector2u room(static_cast<unsigned>(area.width), static_cast<unsigned>(area.height));
+    recreateWindow(window, *settingsManager, &sf::VideoMode::getDesktopMode, room);
+    if (settingsManager->getFullscreen())
+        return;
+    const sf::Vector2u wanted(static_cast<unsigned>(settingsManager->width),
+                              static_cast<unsigned>(settingsManager->height));
+    const sf::Vector2u opened = fitWithin(wanted, room);
+    if (opened != wanted)
+        Debug::log<Game>("Window " + sizeText(wanted) + " does not fit the desktop " + sizeText(room) + ": opened at " +
+                             sizeText(opened),
+                         Info);
+    // Centred in the work area: the window library's own place is off by the screen's shape.
+    const auto margin = [](int room, unsigned size) { return std::max(0, (room - static_cast<int>(size)) / 2); };
+    window.setPosition({area.left + margin(area.width, opened.x), area.top + margin(area.height, opened.y)});
 }
 
 std::shared_ptr<gui::Gui> Game::getGui() const { return GuiManager::getInstance().getGui(); }

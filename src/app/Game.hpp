@@ -57,6 +57,9 @@ public:
 
 private:
     void processEvents();
+    // The settings' window, centred in the desktop's work area and shrunk to the largest size
+    // of its shape that fits there; the settings keep the player's size.
+    void openFirstWindow();
     // The window's view for its size and the scaling setting.
     void followWindowSize();
     // Input is read only while the window has the focus; losing it pauses a running match.

@@ -13,6 +13,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <system_error>
 #include <vector>
 
@@ -25,6 +26,10 @@ namespace fs = std::filesystem;
 namespace
 {
 constexpr const char* applicationFolder = "torvane";
+constexpr const char* settingsName = "settings.txt";
+constexpr const char* defaultSettingsName = "config/settings.default.txt";
+constexpr const char* configFallback = ".config";
+constexpr const char* stateFallback = ".local/state";
 // The desktop shows the window's icon small; 64 pixels is the usual size asked of it.
 constexpr const char* windowIcon = "Icons/torvane-64.png";
 
@@ -62,41 +67,121 @@ std::string homeFolder(const Environment& environment)
         return found->pw_dir;
     return {};
 }
+
+bool isBuildTree(const fs::path& folder)
+{
+    std::error_code error;
+    return !folder.empty() && fs::is_directory(folder / "assets", error) && fs::is_directory(folder / "config", error);
+}
+
+std::optional<RunPaths> installedPaths(const std::string& dataFolder, const Environment& environment,
+                                       std::string& problem)
+{
+    const std::string home = homeFolder(environment);
+    const std::string config = xdgFolder(environment, "XDG_CONFIG_HOME", home, configFallback);
+    const std::string state = xdgFolder(environment, "XDG_STATE_HOME", home, stateFallback);
+    if (config.empty() || state.empty())
+    {
+        problem = "No home folder for the settings and the log: set HOME, or XDG_CONFIG_HOME and XDG_STATE_HOME";
+        return std::nullopt;
+    }
+    RunPaths paths;
+    paths.settingsFile = withSlash(config) + applicationFolder + "/" + settingsName;
+    paths.defaultSettings = withSlash(dataFolder) + defaultSettingsName;
+    paths.assetRoot = withSlash(dataFolder) + "assets/";
+    paths.logFolder = withSlash(state) + applicationFolder + "/";
+    return paths;
+}
+std::string placesLookedAt(const fs::path& data, const fs::path& aboveWorking, const fs::path& aboveProgram)
+{
+    std::string places;
+    const auto add = [&places](const std::string& place) { places += (places.empty() ? "" : ", ") + place; };
+    if (!data.empty())
+        add(withSlash((data / "assets").string()) + " (installed)");
+    if (!aboveWorking.empty())
+        add("assets/ and config/ in " + aboveWorking.string() + " (above the working directory)");
+    if (!aboveProgram.empty())
+        add("assets/ and config/ in " + aboveProgram.string() + " (above the program's folder)");
+    return places.empty() ? "nowhere, with neither the program's nor the working folder known" : places;
+}
 } // namespace
 
-RunPaths besideWorkingDirectory() { return {"../config/settings.txt", "", "../assets/", "../logs/"}; }
+RunPaths buildTree(const std::string& root)
+{
+    return {root + "config/" + settingsName, "", root + "assets/", root + "logs/"};
+}
+
+RunPaths besideWorkingDirectory() { return buildTree("../"); }
 
 std::optional<RunPaths> choosePaths(const LaunchOptions& options, const fs::path& executable,
-                                    const Environment& environment, std::string& problem)
+                                    const fs::path& workingDirectory, const Environment& environment,
+                                    std::string& problem)
 {
-    RunPaths paths = besideWorkingDirectory();
+    const fs::path programFolder = executable.parent_path();
+    const fs::path data = executable.empty() ? fs::path()
+                                             : (programFolder / TORVANE_DATA_FROM_BINARY).lexically_normal();
+    const fs::path aboveWorking = workingDirectory.parent_path();
+    const fs::path aboveProgram = programFolder.parent_path();
     std::error_code error;
-    const fs::path data = executable.empty() ? fs::path() : executable.parent_path() / TORVANE_DATA_FROM_BINARY;
-    if (!executable.empty() && fs::is_directory(data / "assets", error))
+    std::optional<RunPaths> paths;
+    if (!data.empty() && fs::is_directory(data / "assets", error))
     {
-        const std::string home = homeFolder(environment);
-        const std::string config = xdgFolder(environment, "XDG_CONFIG_HOME", home, ".config");
-        const std::string state = xdgFolder(environment, "XDG_STATE_HOME", home, ".local/state");
-        if (config.empty() || state.empty())
-        {
-            problem = "No home folder for the settings and the log: set HOME, or XDG_CONFIG_HOME and XDG_STATE_HOME";
+        paths = installedPaths(data.string(), environment, problem);
+        if (!paths)
             return std::nullopt;
-        }
-        const std::string dataFolder = data.lexically_normal().string();
-        paths.settingsFile = withSlash(config) + applicationFolder + "/settings.txt";
-        paths.defaultSettings = withSlash(dataFolder) + "config/settings.default.txt";
-        paths.assetRoot = withSlash(dataFolder) + "assets/";
-        paths.logFolder = withSlash(state) + applicationFolder + "/";
+    }
+    else if (isBuildTree(aboveWorking))
+        paths = besideWorkingDirectory();
+    else if (isBuildTree(aboveProgram))
+        paths = buildTree(withSlash(aboveProgram.string()));
+    else
+    {
+        // Guessing would make folders in whatever lies above the working directory.
+        problem = "Found no game data: looked for " + placesLookedAt(data, aboveWorking, aboveProgram);
+        return std::nullopt;
     }
     if (!options.settingsFile.empty())
     {
         // A file named on the command line is used as it is, never made up.
-        paths.settingsFile = options.settingsFile;
-        paths.defaultSettings.clear();
+        paths->settingsFile = options.settingsFile;
+        paths->defaultSettings.clear();
     }
     if (!options.assetFolder.empty())
-        paths.assetRoot = withSlash(options.assetFolder);
+        paths->assetRoot = withSlash(options.assetFolder);
     return paths;
+}
+
+std::string filesHelp()
+{
+    // help2man reads a tag followed by two spaces, or alone on its line above text indented by
+    // 20 or more, as one entry.
+    const std::string data = withSlash(TORVANE_DATA_FROM_BINARY);
+    const std::string app = std::string(applicationFolder) + "/";
+    const std::string log = Debug::logFileName;
+    constexpr std::size_t column = 24;
+    const auto entry = [](const std::string& tag, std::initializer_list<std::string> lines) {
+        std::string text = "  " + tag;
+        text += tag.size() + 4 <= column ? std::string(column - 2 - tag.size(), ' ') : "\n" + std::string(column, ' ');
+        for (const auto& line : lines)
+            text += (&line == lines.begin() ? "" : std::string(column, ' ')) + line + "\n";
+        return text;
+    };
+    return "Files:\n"
+           "  Installed, the game reads its data from " +
+           data + " relative to its\n  program's folder and keeps the player's files in the XDG folders:\n\n" +
+           entry("$XDG_CONFIG_HOME/" + app + settingsName,
+                 {"the settings, made on the first run from the data's", std::string(defaultSettingsName) + ";",
+                  "by default ~/" + std::string(configFallback) + "/" + app + settingsName}) +
+           entry("$XDG_STATE_HOME/" + app + log,
+                 {"the log, rewritten on every run; by default", "~/" + std::string(stateFallback) + "/" + app + log}) +
+           entry(data + "assets/", {"images, music, fonts and maps"}) +
+           "\n  In a build tree, a folder that holds assets/ and config/ (the one above the\n"
+           "  working directory, or else the one above the program's folder):\n\n" +
+           entry(std::string("config/") + settingsName, {"the settings"}) +
+           entry("logs/" + log, {"the log, rewritten on every run"}) +
+           entry("assets/", {"images, music, fonts and maps"}) +
+           "\n  The options --settings and --assets take the place of the settings file and\n"
+           "  the assets folder in either layout.\n";
 }
 
 void Launch::applyPaths() const

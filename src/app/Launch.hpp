@@ -1,7 +1,7 @@
 // How one run of the game is set up: what its command line asked for, and where its data,
-// settings and log live. Without arguments, a game run from its build folder uses the folders
-// beside its working directory, as it always has; an installed game finds its data from its
-// executable and keeps settings and log in the user's XDG folders.
+// settings and log live. An installed game finds its data from its executable and keeps
+// settings and log in the user's XDG folders; a game in a build tree uses the assets/, config/
+// and logs/ folders of the tree; a game that finds neither starts nothing and writes nothing.
 #pragma once
 
 #include <cstdint>
@@ -54,15 +54,23 @@ struct RunPaths
 
 using Environment = std::function<const char*(const char*)>;
 
-// Today's layout: ../config/settings.txt, ../assets/ and ../logs/ beside the working directory.
+// A build tree's layout under root (which ends in a slash): config/settings.txt, assets/, logs/.
+RunPaths buildTree(const std::string& root);
+// The build tree around the working directory: ../config/settings.txt, ../assets/ and ../logs/.
 RunPaths besideWorkingDirectory();
 
-// The installed layout when the data folder lies where the install put it relative to the
-// executable, otherwise today's layout beside the working directory; the options override the
-// settings file and the assets folder. Nothing, with problem set, when the installed game finds
-// no home folder for its settings and log.
+// The first layout found: the installed one when the data folder lies where the install put it
+// relative to the executable; the build tree above the working directory, as relative paths (a
+// game started in its build folder); the build tree above the executable's folder, as absolute
+// paths. A build tree is a folder holding assets/ and config/. The options override the
+// settings file and the assets folder. Nothing, with problem set naming the places looked at,
+// when no layout is found or the installed game finds no home folder for its settings and log.
 std::optional<RunPaths> choosePaths(const LaunchOptions& options, const std::filesystem::path& executable,
-                                    const Environment& environment, std::string& problem);
+                                    const std::filesystem::path& workingDirectory, const Environment& environment,
+                                    std::string& problem);
+
+// The help's "Files:" section: where each layout keeps the settings, the log and the data.
+std::string filesHelp();
 
 class Launch
 {

@@ -22,7 +22,11 @@ int main(int argc, char* argv[])
     std::error_code error;
     const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
     std::string problem;
-    const auto paths = choosePaths(options, error ? std::filesystem::path() : executable, std::getenv, problem);
+    std::error_code noWorkingDirectory;
+    const std::filesystem::path workingDirectory = std::filesystem::current_path(noWorkingDirectory);
+    const auto paths = choosePaths(options, error ? std::filesystem::path() : executable,
+                                   noWorkingDirectory ? std::filesystem::path() : workingDirectory, std::getenv,
+                                   problem);
     if (!paths)
     {
         std::cerr << "Error: " << problem << std::endl;

@@ -142,7 +142,7 @@ bool Debug::init()
         if (error)
             return false;
     }
-    logDirectory += "Release.log";
+    logDirectory += logFileName;
     // Opened without blocking first: a FIFO put where the log belongs would hang the stream's
     // own open, and anything but a regular file is not a log.
     const int fd = ::open(logDirectory.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);

@@ -71,6 +71,8 @@ public:
     static void setOutput(std::ostream* output);
     static std::tm now();
 
+    // The log's name in logDirectory.
+    static constexpr const char* logFileName = "Release.log";
     static std::string logDirectory;
     static std::ofstream logFile;
 

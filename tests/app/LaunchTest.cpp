@@ -72,15 +72,17 @@ TEST(CommandLine, EndsAtOnceOnlyForHelpVersionAndUsageErrors)
         {{"--help"}, 0, "--players N"},
         {{"-h"}, 0, "--settings FILE"},
         {{"--version"}, 0, "torvane " TORVANE_TEST_VERSION},
-        {{"--bogus"}, 2, "--bogus"},
-        {{"extra"}, 2, "extra"},
-        {{"--players"}, 2, "--players"},
-        {{"--players", "0"}, 2, "--players"},
-        {{"--players", "5"}, 2, "--players"},
-        {{"--players", "two"}, 2, "--players"},
-        {{"--fullscreen", "--windowed"}, 2, "excludes"},
-        {{"--assets", "/no/such/folder"}, 2, "--assets"},
-        {{"--map", "../secret.tmx"}, 2, "Maps folder"},
+        {{"--bogus"}, 2, "torvane: unknown option --bogus\n"},
+        {{"extra"}, 2, "torvane: unexpected argument 'extra'\n"},
+        {{"--players"}, 2, "torvane: --players needs a value\n"},
+        {{"--players", "0"}, 2, "torvane: --players: 0 is out of range 1 to 4\n"},
+        {{"--players", "5"}, 2, "torvane: --players: 5 is out of range 1 to 4\n"},
+        {{"--players", "99999999999999999999"}, 2, "out of range 1 to 4"},
+        {{"--players", "two"}, 2, "torvane: --players: 'two' is not a number\n"},
+        {{"--players", "3x"}, 2, "'3x' is not a number"},
+        {{"--fullscreen", "--windowed"}, 2, "torvane: --fullscreen excludes --windowed\n"},
+        {{"--assets", "/no/such/folder"}, 2, "torvane: --assets: no folder at /no/such/folder\n"},
+        {{"--map", "../secret.tmx"}, 2, "torvane: --map: '../secret.tmx' is not a file of the Maps folder"},
         {{"--map", "Maps/sub/arena.tmx"}, 2, "Maps folder"},
         {{"--map", ""}, 2, "Maps folder"},
     };
@@ -100,8 +102,45 @@ TEST(CommandLine, EndsAtOnceOnlyForHelpVersionAndUsageErrors)
         if (c.exitCode == 2)
         {
             EXPECT_NE(err.find(c.printed), std::string::npos) << err;
+            EXPECT_EQ(err.rfind("torvane: ", 0), 0u) << err;
             EXPECT_EQ(out, "");
         }
+    }
+}
+
+TEST(CommandLine, HelpNamesTheFilesTheEnvironmentAndTheExitStatusesUnderHeadings)
+{
+    LaunchOptions options;
+    std::string out, err;
+    ASSERT_EQ(parse({"--help"}, options, out, err), 0);
+    // In the order help2man reads: the usage line first, the sections after the options.
+    std::size_t last = 0;
+    for (const char* part :
+         {"Usage: torvane [OPTIONS]\n", "\nOptions:\n", "\nFiles:\n", "$XDG_CONFIG_HOME/torvane/settings.txt",
+          "$XDG_STATE_HOME/torvane/Release.log", "config/settings.txt", "logs/Release.log", "\nEnvironment:\n",
+          "  HOME ", "  XDG_CONFIG_HOME ", "  XDG_STATE_HOME ", "  DISPLAY ", "\nExit status:\n", "  0 ", "  1 ",
+          "  2 "})
+    {
+        const auto found = out.find(part, last);
+        EXPECT_NE(found, std::string::npos) << part << " after offset " << last << " in\n" << out;
+        if (found != std::string::npos)
+            last = found;
+    }
+    EXPECT_EQ(out.rfind("Usage: ", 0), 0u);
+}
+
+TEST(CommandLine, AHelpOrVersionThatCannotBeWrittenEndsWithCode1)
+{
+    for (const char* argument : {"--help", "--version"})
+    {
+        SCOPED_TRACE(argument);
+        // A stream without a buffer fails every write, as standard output on a full disk does.
+        std::ostream broken(nullptr);
+        std::ostringstream err;
+        const char* arguments[] = {"torvane", argument};
+        LaunchOptions options;
+        EXPECT_EQ(parseCommandLine(2, arguments, options, broken, err), 1);
+        EXPECT_EQ(err.str(), "torvane: couldn't write to standard output\n");
     }
 }
 
@@ -133,67 +172,112 @@ class RunPathsTest : public ScratchFolder
 {
 };
 
-TEST_F(RunPathsTest, InstalledGamesUseTheirDataAndTheXdgFolders)
+TEST_F(RunPathsTest, TheFirstLayoutFoundDecidesWhereTheRunReadsAndWrites)
 {
-    fs::create_directories(root / "usr" / "share" / "torvane" / "assets");
-    fs::create_directories(root / "build");
-    fs::create_directories(root / "usr" / "bin");
+    // A build tree with a build folder, an installed prefix, a copied program with nothing
+    // around it, and a working directory that is neither.
+    const fs::path tree = root / "tree";
+    for (const fs::path& folder :
+         {tree / "assets", tree / "config", tree / "build", root / "usr" / "share" / "torvane" / "assets",
+          root / "usr" / "bin", root / "copy", root / "elsewhere"})
+        fs::create_directories(folder);
+    const std::string built = (tree / "build" / "torvane").string();
     const std::string installed = (root / "usr" / "bin" / "torvane").string();
     const std::string share = (root / "usr" / "share" / "torvane").string();
+    const fs::path inBuild = tree / "build";
+    const fs::path elsewhere = root / "elsewhere";
+    const RunPaths relative{"../config/settings.txt", "", "../assets/", "../logs/"};
+    const std::string home = "/home/p/.local/state/torvane/";
     struct Case
     {
         std::string executable;
+        fs::path workingDirectory;
         std::map<std::string, std::string> environment;
         LaunchOptions options;
         RunPaths expected;
     };
     const Case cases[] = {
-        // From the build folder, or with no executable known: today's layout, whatever the environment.
-        {(root / "build" / "torvane").string(),
+        // Started in the build folder, or with no executable known: relative to the working
+        // directory, whatever the environment.
+        {built, inBuild, {{"HOME", "/home/p"}}, {}, relative},
+        {"", inBuild, {}, {}, relative},
+        // The same program started elsewhere: its own tree, found from the program.
+        {built,
+         elsewhere,
+         {},
+         {},
+         {(tree / "config/settings.txt").string(), "", (tree / "assets/").string(), (tree / "logs/").string()}},
+        {installed,
+         inBuild,
          {{"HOME", "/home/p"}},
          {},
-         {"../config/settings.txt", "", "../assets/", "../logs/"}},
-        {"", {}, {}, {"../config/settings.txt", "", "../assets/", "../logs/"}},
+         {"/home/p/.config/torvane/settings.txt", share + "/config/settings.default.txt", share + "/assets/", home}},
         {installed,
-         {{"HOME", "/home/p"}},
-         {},
-         {"/home/p/.config/torvane/settings.txt", share + "/config/settings.default.txt", share + "/assets/",
-          "/home/p/.local/state/torvane/"}},
-        {installed,
+         elsewhere,
          {{"HOME", "/home/p"}, {"XDG_CONFIG_HOME", "/x/config"}, {"XDG_STATE_HOME", "/x/state/"}},
          {},
          {"/x/config/torvane/settings.txt", share + "/config/settings.default.txt", share + "/assets/",
           "/x/state/torvane/"}},
         // Relative XDG folders are ignored, as XDG base directories want.
         {installed,
+         elsewhere,
          {{"HOME", "/home/p"}, {"XDG_CONFIG_HOME", "config"}, {"XDG_STATE_HOME", ""}},
          {},
-         {"/home/p/.config/torvane/settings.txt", share + "/config/settings.default.txt", share + "/assets/",
-          "/home/p/.local/state/torvane/"}},
+         {"/home/p/.config/torvane/settings.txt", share + "/config/settings.default.txt", share + "/assets/", home}},
         // A settings file named on the command line is never made from the default.
         {installed,
+         elsewhere,
          {{"HOME", "/home/p"}},
          {"mine.txt", "/data/assets", "", 0, std::nullopt, "", ""},
-         {"mine.txt", "", "/data/assets/", "/home/p/.local/state/torvane/"}},
-        {(root / "build" / "torvane").string(),
-         {},
-         {"", "other/", "", 0, std::nullopt, "", ""},
-         {"../config/settings.txt", "", "other/", "../logs/"}},
+         {"mine.txt", "", "/data/assets/", home}},
+        {built, inBuild, {}, {"", "other/", "", 0, std::nullopt, "", ""}, {"../config/settings.txt", "", "other/", "../logs/"}},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.executable + " " + c.options.settingsFile);
+        SCOPED_TRACE(c.executable + " in " + c.workingDirectory.string() + " " + c.options.settingsFile);
         const Environment environment = [&c](const char* name) -> const char* {
             const auto found = c.environment.find(name);
             return found == c.environment.end() ? nullptr : found->second.c_str();
         };
         std::string problem;
-        const auto paths = choosePaths(c.options, c.executable, environment, problem);
+        const auto paths = choosePaths(c.options, c.executable, c.workingDirectory, environment, problem);
         ASSERT_TRUE(paths.has_value()) << problem;
         EXPECT_EQ(paths->settingsFile, c.expected.settingsFile);
         EXPECT_EQ(paths->defaultSettings, c.expected.defaultSettings);
         EXPECT_EQ(paths->assetRoot, c.expected.assetRoot);
         EXPECT_EQ(paths->logFolder, c.expected.logFolder);
+    }
+}
+
+TEST_F(RunPathsTest, WithoutALayoutNothingIsChosenAndTheProblemNamesWhereItLooked)
+{
+    // A copied program run elsewhere; a folder with assets/ alone is no build tree either.
+    fs::create_directories(root / "copy" / "bin");
+    fs::create_directories(root / "half" / "assets");
+    fs::create_directories(root / "half" / "work");
+    const Environment environment = [](const char*) -> const char* { return nullptr; };
+    struct Case
+    {
+        fs::path executable;
+        fs::path workingDirectory;
+        std::vector<std::string> named;
+    };
+    const Case cases[] = {
+        {root / "copy" / "bin" / "torvane",
+         root / "half" / "work",
+         {(root / "copy" / "share" / "torvane" / "assets/").string() + " (installed)",
+          (root / "half").string() + " (above the working directory)",
+          (root / "copy").string() + " (above the program's folder)"}},
+        {"", root / "half" / "work", {(root / "half").string() + " (above the working directory)"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.executable.string());
+        std::string problem;
+        EXPECT_FALSE(choosePaths(LaunchOptions(), c.executable, c.workingDirectory, environment, problem));
+        EXPECT_EQ(problem.rfind("Found no game data: looked for ", 0), 0u) << problem;
+        for (const auto& place : c.named)
+            EXPECT_NE(problem.find(place), std::string::npos) << problem;
     }
 }
 

@@ -5,6 +5,7 @@ file while it still runs."""
 import os
 import re
 import signal
+import subprocess
 import time
 
 import harness
@@ -27,25 +28,41 @@ class CommandLine(harness.GameTestCase):
         return run, code
 
     def test_help_and_version_print_and_end_without_a_window(self):
-        for arguments, printed in ((["--help"], "Usage: torvane [OPTIONS]"),
-                                   (["--version"], "torvane %s\n" % project_version())):
+        help_headings = ["Usage: torvane [OPTIONS]", "Options:", "Files:", "Environment:", "Exit status:"]
+        for arguments, printed in ((["--help"], help_headings), (["--version"], ["torvane %s" % project_version()])):
             with self.subTest(arguments[0]):
                 run, code = self.start_without_window(arguments)
                 self.assertEqual(code, 0, run.describe())
-                self.assertIn(printed, run.stdout_text())
+                lines = run.stdout_text().splitlines()
+                # The headings start their lines, in this order, as help2man reads them.
+                self.assertEqual([line for line in lines if line in printed], printed)
+                self.assertEqual(lines[0], printed[0])
                 self.assertEqual(run.stderr_text(), "")
                 self.assertFalse(os.path.exists(run.tree.logs), "a log was written")
 
+    def test_help_or_version_that_cannot_be_written_ends_with_code_1(self):
+        for argument in ("--help", "--version"):
+            with self.subTest(argument), open("/dev/full", "w") as full:
+                result = subprocess.run([harness.GAME, argument], stdout=full, stderr=subprocess.PIPE,
+                                        stdin=subprocess.DEVNULL, timeout=harness.EXIT_TIMEOUT)
+                self.assertEqual(result.returncode, 1)
+                self.assertEqual(result.stderr.decode(), "torvane: couldn't write to standard output\n")
+
     def test_usage_errors_end_with_code_2_and_touch_nothing(self):
-        cases = [(["--bogus"], "--bogus"), (["--players", "9"], "--players"),
-                 (["--fullscreen", "--windowed"], "excludes"), (["--map", "../../secret.tmx"], "--map")]
+        cases = [(["--bogus"], "unknown option --bogus"), (["--players", "9"], "--players: 9 is out of range 1 to 4"),
+                 (["--players", "abc"], "--players: 'abc' is not a number"),
+                 (["--fullscreen", "--windowed"], "--fullscreen excludes --windowed"),
+                 (["--map", "../../secret.tmx"], "--map: '../../secret.tmx' is not a file of the Maps folder")]
         for arguments, named in cases:
             with self.subTest(" ".join(arguments)):
                 tree = self.make_tree()
                 before = tree.snapshot()
                 run, code = self.start_without_window(arguments, tree=tree)
                 self.assertEqual(code, 2, run.describe())
-                self.assertIn(named, run.stderr_text())
+                lines = run.stderr_lines()
+                self.assertEqual(len(lines), 2, run.describe())
+                self.assertTrue(lines[0].startswith("torvane: " + named), lines[0])
+                self.assertEqual(lines[1], "Try 'torvane --help' for more information.")
                 self.assertEqual(run.stdout_text(), "")
                 self.assertEqual(tree.snapshot(), before, "the run changed files in its tree")
 

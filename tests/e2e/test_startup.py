@@ -4,8 +4,12 @@ end quietly without a window and without writing anything."""
 
 import os
 import re
+import shutil
+import tempfile
 
 import harness
+import screens
+from test_scaling import Letterbox
 
 MISSING_SETTINGS_LINE = 'Error: Unable to open settings file "../config/settings.txt" for reading!'
 
@@ -121,6 +125,94 @@ class Startup(harness.GameTestCase):
         self.assertEqual(run.mapped_windows(), [])
         self.assertEqual(run.stderr_lines(),
                          ['Error: Unable to open log file "../logs/Release.log": not a regular file'])
+
+
+class SmallDesktop(harness.GameTestCase):
+    """A handheld's 1280x800 screen, with and without a window manager's work area (set on the
+    root window as a window manager would publish it): the shipped 1920x1080 window opens at
+    the largest 16:9 size that fits, and the settings file keeps 1920x1080."""
+
+    screen = (1280, 800)
+    work_area = None
+
+    def make_server(self):
+        server = harness.XServer(*self.screen)
+        self.addCleanup(server.stop)
+        server.start()
+        if self.work_area:
+            harness.run_tool(["xprop", "-root", "-format", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+                              ",".join(map(str, self.work_area))], server.display)
+        return server
+
+    def test_the_first_window_fits_and_shows_the_whole_main_menu(self):
+        cases = [(None, (1280, 720), "the desktop 1280x800"),
+                 ((0, 100, 1280, 700), (1244, 700), "the desktop 1280x700")]
+        for work_area, size, desktop in cases:
+            with self.subTest(desktop):
+                self.work_area = work_area
+                tree = self.make_tree()
+                run = self.start_game(tree=tree, wait_window=False)
+                run.wait_for_window()
+                geometry = run.geometry()
+                self.assertEqual((geometry.width, geometry.height), size, run.describe())
+                # Centred in the work area, below its panel.
+                left, top, width, height = work_area or (0, 0) + self.screen
+                self.assertEqual((geometry.x, geometry.y),
+                                 (left + (width - size[0]) // 2, top + (height - size[1]) // 2), run.describe())
+                run.move_to_origin()
+                run.focus()
+                box = Letterbox(size)
+                run.move_mouse(*box.point(*screens.RESTING_POINT))
+                screens.wait_for_picture(run, lambda picture: all(
+                    screens.drawn(box.rectangle(button))(picture) for button in screens.MENU_BUTTONS.values()),
+                    "every main-menu button to be drawn inside the screen")
+                run.hold_key("Escape", until=run.has_exited, description="the game to exit")
+                self.assertEqual(run.wait_exit(), 0, run.describe())
+                self.assertIn(("INFO", "Game", "Window 1920x1080 does not fit %s: opened at %dx%d" % (desktop, *size)),
+                              [entry[1:] for entry in tree.log_entries()])
+                self.assertEqual(tree.read_settings(), tree.shipped_settings())
+
+
+class WithoutALayout(harness.GameTestCase):
+    """A copy of the program finds its data from where it lies, not from where it is started."""
+
+    def scratch(self):
+        folder = tempfile.mkdtemp(prefix="torvane-e2e-copy-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        return folder
+
+    def copy_game(self, folder):
+        os.makedirs(folder, exist_ok=True)
+        game = os.path.join(folder, "torvane")
+        shutil.copy2(harness.GAME, game)
+        return game
+
+    def test_a_copy_with_nothing_around_it_ends_with_one_line_and_writes_nothing(self):
+        base = self.scratch()
+        game = self.copy_game(os.path.join(base, "bin"))
+        work = os.path.join(base, "work")
+        os.makedirs(work)
+        before = sorted(os.walk(base))
+        run = self.start_game(game=game, cwd=work, wait_window=False)
+        self.assertEqual(run.wait_exit(), 1, run.describe())
+        self.assertEqual(sorted(os.walk(base)), before, "the run made files or folders")
+        self.assertEqual(run.mapped_windows(), [])
+        self.assertEqual(run.stderr_lines(), [
+            "Error: Found no game data: looked for %s/share/torvane/assets/ (installed), assets/ and config/ in %s "
+            "(above the working directory), assets/ and config/ in %s (above the program's folder)" % (base, base, base)])
+
+    def test_a_copy_in_a_build_tree_uses_that_tree_from_anywhere(self):
+        tree = self.make_tree()
+        game = self.copy_game(os.path.join(tree.root, "build"))
+        elsewhere = self.scratch()
+        run = self.start_game(tree=tree, game=game, cwd=elsewhere)
+        screens.wait_for_main_menu(run)
+        run.hold_key("Escape", until=run.has_exited, description="the game to exit")
+        self.assertEqual(run.wait_exit(), 0, run.describe())
+        messages = [entry[1:] for entry in tree.log_entries()]
+        self.assertEqual((messages[0], messages[-1]), (("INFO", "Debug", "Loaded log file"), ("INFO", "Game", "Shutdown")))
+        self.assertEqual(tree.read_settings(), tree.shipped_settings())
+        self.assertEqual(os.listdir(elsewhere), [])
 
 
 if __name__ == "__main__":

@@ -73,3 +73,36 @@ TEST(WindowMode, FullScreenWithAScaledPictureOpensAtTheDesktopsSize)
         EXPECT_EQ(window.calls[0], c.created);
     }
 }
+
+TEST(WindowMode, AWindowLargerThanTheRoomKeepsItsShapeAtTheLargestSizeThatFits)
+{
+    const struct
+    {
+        sf::Vector2u wanted, room, fitted;
+    } cases[] = {
+        {{1920, 1080}, {1280, 800}, {1280, 720}}, // a handheld's screen: the width binds
+        {{1920, 1080}, {1280, 700}, {1244, 700}}, // a tall panel: the height binds, rounded down
+        {{1920, 1080}, {1920, 1080}, {1920, 1080}}, {{800, 600}, {1280, 720}, {800, 600}},
+        {{1920, 1080}, {0, 0}, {1920, 1080}}, // no room known: as asked
+        {{4000, 1}, {1000, 1000}, {1000, 1}}, // never less than a pixel
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(fitWithin(c.wanted, c.room), c.fitted) << c.wanted.x << "x" << c.wanted.y;
+
+    // Only a window is shrunk; full screen takes the screen as before.
+    const auto desktop = [] { return sf::VideoMode(1280, 800, 24); };
+    for (const bool fullscreen : {false, true})
+    {
+        Settings settings;
+        settings.getFullscreen() = fullscreen;
+        settings.scaling = Scaling::Pixels;
+        settings.width = 1920;
+        settings.height = 1080;
+        RecordingWindow window;
+        recreateWindow(window, settings, +desktop, {1280, 800});
+        ASSERT_FALSE(window.calls.empty());
+        EXPECT_EQ(window.calls[0],
+                  fullscreen ? "create 1920x1080x32 Torvane style 8" : "create 1280x720x32 Torvane style 7");
+        EXPECT_EQ(settings.width, 1920);
+    }
+}
