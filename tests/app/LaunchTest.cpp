@@ -230,7 +230,11 @@ TEST_F(RunPathsTest, TheFirstLayoutFoundDecidesWhereTheRunReadsAndWrites)
          {{"HOME", "/home/p"}},
          {"mine.txt", "/data/assets", "", 0, std::nullopt, "", ""},
          {"mine.txt", "", "/data/assets/", home}},
-        {built, inBuild, {}, {"", "other/", "", 0, std::nullopt, "", ""}, {"../config/settings.txt", "", "other/", "../logs/"}},
+        {built,
+         inBuild,
+         {},
+         {"", "other/", "", 0, std::nullopt, "", ""},
+         {"../config/settings.txt", "", "other/", "../logs/"}},
     };
     for (const auto& c : cases)
     {
