@@ -30,6 +30,7 @@
 #include <SFML/Window/Event.hpp>
 
 #include <chrono>
+#include <filesystem>
 
 Game::Game() = default;
 
@@ -98,6 +99,9 @@ bool Game::init()
 
     inputManager = &InputManager::getInstance();
     inputManager->setObjects(*gameObjectManager);
+    // The user's gamepad mappings sit beside the settings, in the config folder.
+    inputManager->startGamepads(
+        (std::filesystem::path(launch.getPaths().settingsFile).parent_path() / "gamecontrollerdb.txt").string());
     if (!inputManager->init())
         return false;
     // Escape quits, except while a key cap of the options screen waits for a key: there it cancels.
