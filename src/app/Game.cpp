@@ -37,6 +37,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -136,6 +137,9 @@ bool Game::init()
 
     inputManager = &InputManager::getInstance();
     inputManager->setObjects(*gameObjectManager);
+    // The user's gamepad mappings sit beside the settings, in the config folder.
+    inputManager->startGamepads(
+        (std::filesystem::path(launch.getPaths().settingsFile).parent_path() / "gamecontrollerdb.txt").string());
     if (!inputManager->init())
         return false;
     // Escape quits, except while a key cap of the options screen waits for a key: there it cancels.

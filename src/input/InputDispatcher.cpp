@@ -19,7 +19,6 @@ namespace
 {
 constexpr std::int32_t escapeKey = 36;
 constexpr std::int32_t pauseKeys[] = {15, 100}; // P, Pause
-constexpr unsigned gamepadSlots = 4;
 // Stick values strictly inside this band are rest: worn sticks never settle on exactly 0.
 constexpr float deadZone = 25.f;
 
@@ -73,6 +72,7 @@ bool InputDispatcher::init()
 
 void InputDispatcher::update()
 {
+    device->pollEvents([this](unsigned gamepad, Button button, bool pressed) { noteButton(gamepad, button, pressed); });
     watchGamepads();
     if (isKeyDown(escapeKey) && closeWindow)
         closeWindow();
@@ -90,11 +90,6 @@ void InputDispatcher::update()
 
 void InputDispatcher::noteEvent(const sf::Event& event)
 {
-    // Button values are SFML's button indexes; read only for a button's event.
-    const auto buttonOf = [&event] {
-        return std::pair<unsigned, Button>(event.joystickButton.joystickId,
-                                           static_cast<Button>(event.joystickButton.button));
-    };
     switch (event.type)
     {
     case sf::Event::KeyPressed:
@@ -102,16 +97,27 @@ void InputDispatcher::noteEvent(const sf::Event& event)
         break;
     case sf::Event::KeyReleased: releasedKeys.insert(event.key.code); break;
     case sf::Event::JoystickButtonPressed:
-    {
-        const auto button = buttonOf();
-        const auto held = heldButtons.find(button.first);
-        const bool wasHeld = held != heldButtons.end() && held->second.count(button.second) != 0;
-        latchPress(button, wasHeld, pressedButtons, releasedButtons);
+    case sf::Event::JoystickButtonReleased:
+        // Button values are SFML's button indexes, which only a device that reads SFML's gamepads shares.
+        if (device->readsWindowGamepads())
+            noteButton(event.joystickButton.joystickId, static_cast<Button>(event.joystickButton.button),
+                       event.type == sf::Event::JoystickButtonPressed);
         break;
-    }
-    case sf::Event::JoystickButtonReleased: releasedButtons.insert(buttonOf()); break;
     default: break;
     }
+}
+
+void InputDispatcher::noteButton(unsigned gamepad, Button button, bool pressed)
+{
+    const std::pair<unsigned, Button> value(gamepad, button);
+    if (!pressed)
+    {
+        releasedButtons.insert(value);
+        return;
+    }
+    const auto held = heldButtons.find(gamepad);
+    const bool wasHeld = held != heldButtons.end() && held->second.count(button) != 0;
+    latchPress(value, wasHeld, pressedButtons, releasedButtons);
 }
 
 void InputDispatcher::pollPlayers()

@@ -42,6 +42,9 @@ public:
     // Takes the key and gamepad button presses and releases among the window's events (others
     // are ignored): the next update sees a key or button pressed since the last one down.
     void noteEvent(const sf::Event& event);
+    // A gamepad button's press or release, latched as the window's are; the device's own events
+    // come here at each update.
+    void noteButton(unsigned gamepad, Button button, bool pressed);
 
     void scanControllers();
     void registerKey(std::int32_t key, std::int32_t playerIndex);

@@ -1,22 +1,24 @@
 #include "input/InputManager.hpp"
 
 #include "base/Debug.hpp"
-#include "input/SfmlInputDevice.hpp"
+#include "input/SdlInputDevice.hpp"
 
 namespace
 {
-InputDevice& sfmlDevice()
+SdlInputDevice& hardware()
 {
-    static SfmlInputDevice device;
+    static SdlInputDevice device;
     return device;
 }
 } // namespace
 
 // No window to close and no players until the application hands them in.
-InputManager::InputManager() : InputDispatcher(sfmlDevice()) { Debug::log<InputManager>("Constructed", Info); }
+InputManager::InputManager() : InputDispatcher(hardware()) { Debug::log<InputManager>("Constructed", Info); }
 
 InputManager& InputManager::getInstance()
 {
     static InputManager instance;
     return instance;
 }
+
+bool InputManager::startGamepads(const std::string& mappingFile) { return hardware().start(mappingFile); }

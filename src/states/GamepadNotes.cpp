@@ -3,6 +3,7 @@
 #include "gui/Gui.hpp"
 #include "gui/Label.hpp"
 #include "gui/Renderers.hpp"
+#include "input/InputDevice.hpp"
 #include "input/InputDispatcher.hpp"
 #include "input/InputReceiver.hpp"
 #include "objects/GameObject.hpp"
@@ -73,23 +74,39 @@ void ConnectedGamepadsLine::build(gui::Gui& gui, sf::Vector2f position)
     label = createPlainLabel("", gamepadsLineTextSize, gamepadsLineColor);
     label->setPosition(position);
     gui.add(label, "");
-    shown = {99};
+    shown.reset();
 }
 
 void ConnectedGamepadsLine::refresh(const InputDispatcher& input)
 {
-    if (!label || input.getConnectedGamepads() == shown)
+    if (!label)
         return;
-    shown = input.getConnectedGamepads();
-    label->setText(describe(shown));
+    // Names are asked each step: a pad swapped for another between two updates keeps its id.
+    std::vector<std::pair<unsigned, std::string>> gamepads;
+    for (const unsigned gamepad : input.getConnectedGamepads())
+        gamepads.emplace_back(gamepad, input.getDevice().gamepadName(gamepad));
+    const sf::String text = describe(gamepads);
+    if (shown == text)
+        return;
+    shown = text;
+    label->setText(text);
 }
 
-sf::String ConnectedGamepadsLine::describe(const std::set<unsigned>& gamepads)
+sf::String ConnectedGamepadsLine::describe(const std::vector<std::pair<unsigned, std::string>>& gamepads)
 {
-    std::string text = "Gamepads connected: ";
+    const std::string text = "Gamepads connected:";
     if (gamepads.empty())
-        return text + "none";
-    for (auto gamepad = gamepads.begin(); gamepad != gamepads.end(); ++gamepad)
-        text += (gamepad == gamepads.begin() ? "" : ", ") + std::to_string(*gamepad);
-    return text;
+        return text + " none";
+    std::string unnamed;
+    std::string named;
+    for (const auto& [gamepad, name] : gamepads)
+    {
+        if (name.empty())
+            unnamed += (unnamed.empty() ? " " : ", ") + std::to_string(gamepad);
+        else
+            named += "\n" + std::to_string(gamepad) + ": " + name;
+    }
+    // SDL's names are UTF-8.
+    const std::string line = text + unnamed + named;
+    return sf::String::fromUtf8(line.begin(), line.end());
 }

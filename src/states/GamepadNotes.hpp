@@ -1,6 +1,6 @@
 // What the screens say about gamepads: on the match display, a small "no gamepad" note by the
 // corner of each player who is set to a gamepad and has none (that player steers with the
-// keyboard meanwhile); on the options screen, which gamepads are connected. Both follow the
+// keyboard meanwhile); on the options screen, which gamepads are connected, by their names. Both follow the
 // input's view of the gamepads, refreshed every step, so a gamepad plugged in or out shows at once.
 #pragma once
 
@@ -9,7 +9,10 @@
 
 #include <array>
 #include <memory>
-#include <set>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace gui
 {
@@ -41,10 +44,12 @@ public:
     void refresh(const InputDispatcher& input);
 
     const std::shared_ptr<gui::Label>& getLabel() const { return label; }
-    // "Gamepads connected: none", or their ids: "Gamepads connected: 0, 2".
-    static sf::String describe(const std::set<unsigned>& gamepads);
+    // "Gamepads connected: none", or their ids: "Gamepads connected: 0, 2"; the pads that have a
+    // name get a line each, under the ids of those that have none:
+    // "Gamepads connected:\n0: Xbox 360 Controller\n2: PS4 Controller".
+    static sf::String describe(const std::vector<std::pair<unsigned, std::string>>& gamepads);
 
 private:
     std::shared_ptr<gui::Label> label;
-    std::set<unsigned> shown{99}; // nothing shown yet
+    std::optional<sf::String> shown; // nothing shown yet
 };

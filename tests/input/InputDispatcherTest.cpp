@@ -46,6 +46,30 @@ std::ostream& operator<<(std::ostream& out, const Seen& seen)
                << "}";
 }
 
+// Reports its own gamepad presses at each update, as SDL's device does, and numbers its pads
+// and buttons unlike the window's events.
+class ReportingDevice : public ScriptedInputDevice
+{
+public:
+    void report(unsigned gamepad, Button button, bool pressed) { reports.push_back({gamepad, button, pressed}); }
+    void pollEvents(const GamepadButtonNote& note) override
+    {
+        for (const Report& entry : reports)
+            note(entry.gamepad, entry.button, entry.pressed);
+        reports.clear();
+    }
+    bool readsWindowGamepads() const override { return false; }
+
+private:
+    struct Report
+    {
+        unsigned gamepad;
+        Button button;
+        bool pressed;
+    };
+    std::vector<Report> reports;
+};
+
 constexpr InputEvent allEvents[] = {InputEvent::Pressed, InputEvent::Released, InputEvent::Held, InputEvent::NotHeld};
 
 class InputDispatcherTest : public ::testing::Test
@@ -690,5 +714,35 @@ TEST_F(InputDispatcherTest, TapsOfGamepadButtonsEscapeAndThePauseKeysAreNotLost)
     input.setFocused(true);
     frame();
     EXPECT_EQ(windowCloses, 1);
+    EXPECT_EQ(pauses, 1);
+}
+
+TEST_F(InputDispatcherTest, ADeviceThatReportsItsOwnPressesIsHeardAndTheWindowsGamepadEventsAreNot)
+{
+    ReportingDevice reporting;
+    input.setDevice(reporting);
+    reporting.connect(0);
+    ASSERT_TRUE(input.init());
+    addPlayer(0);
+    input.assignController(0);
+    input.registerButton(Button::X, 0);
+    recordButtons(0);
+    int pauses = 0;
+    input.setTogglePause([&pauses] { ++pauses; });
+
+    // The window's button 2 of its pad 0 may be another pad's, or another button.
+    tapButton(0, Button::X);
+    tapButton(0, Button::Start);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::NotHeld, X}}));
+    EXPECT_EQ(pauses, 0);
+
+    // A tap the device saw between two updates counts as a press at the next one.
+    reporting.report(0, Button::X, true);
+    reporting.report(0, Button::X, false);
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Pressed, X}}));
+    EXPECT_EQ(frame(), (std::vector<Seen>{{0, InputEvent::Released, X}}));
+    reporting.report(0, Button::Start, true);
+    reporting.report(0, Button::Start, false);
+    frame();
     EXPECT_EQ(pauses, 1);
 }

@@ -135,6 +135,54 @@ TEST_F(OptionsScreenDisplay, SaysWhichGamepadsAreConnectedAsTheyComeAndGo)
     EXPECT_EQ(label->getText(), "Gamepads connected: none");
 }
 
+TEST(ConnectedGamepadsLine, NamesThePadsThatHaveNamesOnALineEach)
+{
+    const struct
+    {
+        std::vector<std::pair<unsigned, std::string>> gamepads;
+        sf::String text;
+    } cases[] = {
+        {{}, "Gamepads connected: none"},
+        {{{0, ""}, {2, ""}}, "Gamepads connected: 0, 2"},
+        {{{0, "Xbox 360 Controller"}, {1, ""}, {3, "PS4 Controller"}},
+         "Gamepads connected: 1\n0: Xbox 360 Controller\n3: PS4 Controller"},
+        // SDL's names are UTF-8.
+        {{{2, "Manette \xC3\xA9lite"}}, sf::String(L"Gamepads connected:\n2: Manette \u00e9lite")},
+    };
+    for (const auto& entry : cases)
+        EXPECT_EQ(ConnectedGamepadsLine::describe(entry.gamepads), entry.text) << entry.text.toAnsiString();
+}
+
+TEST_F(OptionsScreenDisplay, TheGamepadsLineFollowsAPadSwappedForAnotherUnderTheSameId)
+{
+    class NamedDevice : public ScriptedInputDevice
+    {
+    public:
+        std::string gamepadName(unsigned gamepad) const override { return gamepad == 0 ? name : ""; }
+        std::string name = "Xbox 360 Controller";
+    } named;
+    // The fixture's own device is back before its tear-down, whatever this test ends with.
+    struct Restore
+    {
+        InputDispatcher& input;
+        InputDevice& device;
+        ~Restore() { input.setDevice(device); }
+    } restore{input, device};
+    input.setDevice(named);
+    addObject("Options", 0u, false);
+    addJukebox(0);
+    named.connect(0);
+    input.update();
+    enterOptions();
+    const auto& label = machine.optionsState->getGamepadsLine().getLabel();
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->getText(), "Gamepads connected:\n0: Xbox 360 Controller");
+
+    named.name = "PS4 Controller";
+    machine.currentState->update(1.f / 60.f);
+    EXPECT_EQ(label->getText(), "Gamepads connected:\n0: PS4 Controller");
+}
+
 TEST_F(OptionsScreenDisplay, PanelsFollowEachControllerFlagAndTheBoxSwapsThem)
 {
     const std::array<bool, 4> flags = {false, true, false, true};
