@@ -1,7 +1,9 @@
 #include "app/Launch.hpp"
 #include "app/ShutdownSignals.hpp"
+#include "base/Debug.hpp"
 #include "settings/Settings.hpp"
 #include "support/LogCapture.hpp"
+#include "support/SourceFonts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -135,11 +137,11 @@ class RunPathsTest : public ScratchFolder
 
 TEST_F(RunPathsTest, InstalledGamesUseTheirDataAndTheXdgFolders)
 {
-    fs::create_directories(root / "usr" / "share" / "torvane" / "assets");
+    fs::create_directories(root / "usr" / "share" / "games" / "torvane" / "assets");
     fs::create_directories(root / "build");
-    fs::create_directories(root / "usr" / "bin");
-    const std::string installed = (root / "usr" / "bin" / "torvane").string();
-    const std::string share = (root / "usr" / "share" / "torvane").string();
+    fs::create_directories(root / "usr" / "games");
+    const std::string installed = (root / "usr" / "games" / "torvane").string();
+    const std::string share = (root / "usr" / "share" / "games" / "torvane").string();
     struct Case
     {
         std::string executable;
@@ -195,6 +197,39 @@ TEST_F(RunPathsTest, InstalledGamesUseTheirDataAndTheXdgFolders)
         EXPECT_EQ(paths->assetRoot, c.expected.assetRoot);
         EXPECT_EQ(paths->logFolder, c.expected.logFolder);
     }
+}
+
+class FontLookupTest : public ScratchFolder
+{
+};
+
+// A package without its own fonts reads those of fonts-dejavu-core (installed for the tests).
+TEST_F(FontLookupTest, TheAssetsFontsComeFirstThenTheSystems)
+{
+    const std::string withFonts = (root / "with" / "").string();
+    const std::string without = (root / "without" / "").string();
+    write(withFonts + "Fonts/DejaVuSans.ttf", "");
+    write(withFonts + "Fonts/DejaVuSans-Bold.ttf", "");
+    fs::create_directories(without);
+    const std::string system = "/usr/share/fonts/truetype/dejavu/";
+    ASSERT_TRUE(fs::exists(system + "DejaVuSans-Bold.ttf")) << "fonts-dejavu-core is missing";
+    const struct
+    {
+        std::string assetRoot, regular, bold;
+    } cases[] = {
+        {withFonts, withFonts + "Fonts/DejaVuSans.ttf", withFonts + "Fonts/DejaVuSans-Bold.ttf"},
+        {without, system + "DejaVuSans.ttf", system + "DejaVuSans-Bold.ttf"},
+    };
+    const SourceFonts restoreFonts;
+    const std::string logDirectory = Debug::logDirectory;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.assetRoot);
+        Launch(LaunchOptions(), {"settings.txt", "", c.assetRoot, "logs/"}).applyPaths();
+        EXPECT_EQ(gui::Font::getPath(gui::Font::Regular), c.regular);
+        EXPECT_EQ(gui::Font::getPath(gui::Font::Bold), c.bold);
+    }
+    Debug::logDirectory = logDirectory;
 }
 
 class FirstRunTest : public ScratchFolder
