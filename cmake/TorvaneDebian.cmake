@@ -1,6 +1,9 @@
 # Run by CPack on the staged files of the .deb, before it packs them (CPACK_PRE_BUILD_SCRIPTS):
 # what Debian asks of a package and only a package needs, so that building and playing need
-# neither help2man nor gzip. Fails the package when a step fails.
+# no help2man. Fails the package when a step fails.
+if(NOT CPACK_GENERATOR STREQUAL "DEB")
+  return()
+endif()
 set(stage ${CPACK_TEMPORARY_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX})
 set(debian ${CPACK_TORVANE_SOURCE_DIR}/packaging/debian)
 set(doc ${stage}/share/doc/${CPACK_PACKAGE_NAME})
