@@ -18,7 +18,7 @@
 #include <vector>
 
 #ifndef TORVANE_DATA_FROM_BINARY
-#define TORVANE_DATA_FROM_BINARY "../share/torvane"
+#define TORVANE_DATA_FROM_BINARY "../share/games/torvane"
 #endif
 
 namespace fs = std::filesystem;
@@ -32,6 +32,18 @@ constexpr const char* configFallback = ".config";
 constexpr const char* stateFallback = ".local/state";
 // The desktop shows the window's icon small; 64 pixels is the usual size asked of it.
 constexpr const char* windowIcon = "Icons/torvane-64.png";
+// Where fonts-dejavu-core puts the fonts, for a package that does not ship its own.
+constexpr const char* systemFontFolder = "/usr/share/fonts/truetype/dejavu/";
+
+// The font in the assets, else the system's; the assets' path when neither is there, so a
+// failure to load names the file the game ships.
+std::string fontFile(const std::string& assetRoot, const char* name)
+{
+    const std::string bundled = assetRoot + "Fonts/" + name;
+    const std::string system = std::string(systemFontFolder) + name;
+    std::error_code error;
+    return !fs::exists(bundled, error) && fs::exists(system, error) ? system : bundled;
+}
 
 std::string withSlash(std::string folder)
 {
@@ -187,8 +199,8 @@ std::string filesHelp()
 void Launch::applyPaths() const
 {
     Debug::logDirectory = paths.logFolder;
-    gui::Font::setPath(gui::Font::Regular, paths.assetRoot + "Fonts/DejaVuSans.ttf");
-    gui::Font::setPath(gui::Font::Bold, paths.assetRoot + "Fonts/DejaVuSans-Bold.ttf");
+    gui::Font::setPath(gui::Font::Regular, fontFile(paths.assetRoot, "DejaVuSans.ttf"));
+    gui::Font::setPath(gui::Font::Bold, fontFile(paths.assetRoot, "DejaVuSans-Bold.ttf"));
 }
 
 void Launch::prepareSettings(Settings& settings) const

@@ -1,7 +1,9 @@
 #include "app/Launch.hpp"
 #include "app/ShutdownSignals.hpp"
+#include "base/Debug.hpp"
 #include "settings/Settings.hpp"
 #include "support/LogCapture.hpp"
+#include "support/SourceFonts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -178,12 +180,12 @@ TEST_F(RunPathsTest, TheFirstLayoutFoundDecidesWhereTheRunReadsAndWrites)
     // around it, and a working directory that is neither.
     const fs::path tree = root / "tree";
     for (const fs::path& folder :
-         {tree / "assets", tree / "config", tree / "build", root / "usr" / "share" / "torvane" / "assets",
-          root / "usr" / "bin", root / "copy", root / "elsewhere"})
+         {tree / "assets", tree / "config", tree / "build", root / "usr" / "share" / "games" / "torvane" / "assets",
+          root / "usr" / "games", root / "copy", root / "elsewhere"})
         fs::create_directories(folder);
     const std::string built = (tree / "build" / "torvane").string();
-    const std::string installed = (root / "usr" / "bin" / "torvane").string();
-    const std::string share = (root / "usr" / "share" / "torvane").string();
+    const std::string installed = (root / "usr" / "games" / "torvane").string();
+    const std::string share = (root / "usr" / "share" / "games" / "torvane").string();
     const fs::path inBuild = tree / "build";
     const fs::path elsewhere = root / "elsewhere";
     const RunPaths relative{"../config/settings.txt", "", "../assets/", "../logs/"};
@@ -269,7 +271,7 @@ TEST_F(RunPathsTest, WithoutALayoutNothingIsChosenAndTheProblemNamesWhereItLooke
     const Case cases[] = {
         {root / "copy" / "bin" / "torvane",
          root / "half" / "work",
-         {(root / "copy" / "share" / "torvane" / "assets/").string() + " (installed)",
+         {(root / "copy" / "share" / "games" / "torvane" / "assets/").string() + " (installed)",
           (root / "half").string() + " (above the working directory)",
           (root / "copy").string() + " (above the program's folder)"}},
         {"", root / "half" / "work", {(root / "half").string() + " (above the working directory)"}},
@@ -283,6 +285,39 @@ TEST_F(RunPathsTest, WithoutALayoutNothingIsChosenAndTheProblemNamesWhereItLooke
         for (const auto& place : c.named)
             EXPECT_NE(problem.find(place), std::string::npos) << problem;
     }
+}
+
+class FontLookupTest : public ScratchFolder
+{
+};
+
+// A package without its own fonts reads those of fonts-dejavu-core (installed for the tests).
+TEST_F(FontLookupTest, TheAssetsFontsComeFirstThenTheSystems)
+{
+    const std::string withFonts = (root / "with" / "").string();
+    const std::string without = (root / "without" / "").string();
+    write(withFonts + "Fonts/DejaVuSans.ttf", "");
+    write(withFonts + "Fonts/DejaVuSans-Bold.ttf", "");
+    fs::create_directories(without);
+    const std::string system = "/usr/share/fonts/truetype/dejavu/";
+    ASSERT_TRUE(fs::exists(system + "DejaVuSans-Bold.ttf")) << "fonts-dejavu-core is missing";
+    const struct
+    {
+        std::string assetRoot, regular, bold;
+    } cases[] = {
+        {withFonts, withFonts + "Fonts/DejaVuSans.ttf", withFonts + "Fonts/DejaVuSans-Bold.ttf"},
+        {without, system + "DejaVuSans.ttf", system + "DejaVuSans-Bold.ttf"},
+    };
+    const SourceFonts restoreFonts;
+    const std::string logDirectory = Debug::logDirectory;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.assetRoot);
+        Launch(LaunchOptions(), {"settings.txt", "", c.assetRoot, "logs/"}).applyPaths();
+        EXPECT_EQ(gui::Font::getPath(gui::Font::Regular), c.regular);
+        EXPECT_EQ(gui::Font::getPath(gui::Font::Bold), c.bold);
+    }
+    Debug::logDirectory = logDirectory;
 }
 
 class FirstRunTest : public ScratchFolder

@@ -1,8 +1,9 @@
-"""The installed game: `cmake --install` of the tested build into a scratch prefix, the desktop
-entry and metainfo validated, the icons at their sizes, then the game started from the prefix
-with empty XDG folders and an empty working directory. It must show the main menu with its
-window icon (also after the options screen makes the window anew), make its settings from the installed default, keep settings and log in the XDG
-folders, and write nothing anywhere else."""
+"""The installed game: `cmake --install` of the tested build's game and its bundled fonts into a
+scratch prefix, the desktop entry and metainfo validated, the icons at their sizes, then the game
+started from the prefix with empty XDG folders and an empty working directory. It must show the
+main menu with its window icon (also after the options screen makes the window anew) and the
+window class the desktop entry names, make its settings from the installed default, keep
+settings and log in the XDG folders, and write nothing anywhere else."""
 
 import os
 import shutil
@@ -31,8 +32,9 @@ class Installed(harness.GameTestCase):
         cls.scratch = tempfile.mkdtemp(prefix="torvane-install-")
         cls.prefix = os.path.join(cls.scratch, "prefix")
         build = os.path.dirname(harness.GAME)
-        subprocess.run(["cmake", "--install", build, "--prefix", cls.prefix, "--component", "game"],
-                       check=True, stdout=subprocess.DEVNULL, timeout=300)
+        for component in ("game", "fonts"):
+            subprocess.run(["cmake", "--install", build, "--prefix", cls.prefix, "--component", component],
+                           check=True, stdout=subprocess.DEVNULL, timeout=300)
 
     @classmethod
     def tearDownClass(cls):
@@ -65,15 +67,22 @@ class Installed(harness.GameTestCase):
     def test_the_installed_game_keeps_settings_and_log_in_the_xdg_folders(self):
         config, state, home, work = (self.folder(name) for name in ("config", "state", "home", "work"))
         environment = {"XDG_CONFIG_HOME": config, "XDG_STATE_HOME": state, "HOME": home}
-        game = os.path.join(self.prefix, "bin", "torvane")
+        game = os.path.join(self.prefix, "games", "torvane")
         settings = os.path.join(config, "torvane", "settings.txt")
         log = os.path.join(state, "torvane", "Release.log")
-        with open(os.path.join(self.prefix, "share", "torvane", "config", "settings.default.txt")) as handle:
+        data = os.path.join(self.prefix, "share", "games", "torvane")
+        self.assertTrue(os.path.isfile(os.path.join(data, "assets", "Fonts", "DejaVuSans.ttf")))
+        with open(os.path.join(data, "config", "settings.default.txt")) as handle:
             shipped = handle.read()
 
         run = self.start_game(game=game, environment=environment, cwd=work)
         menu = screens.wait_for_main_menu(run)
         self.assert_icon(run, run.window())
+        # A desktop ties the window to its entry by the window's class.
+        with open(os.path.join(self.prefix, "share", "applications", APP_ID + ".desktop")) as handle:
+            entry = dict(line.split("=", 1) for line in handle.read().splitlines() if "=" in line)
+        window_class = harness.run_tool(["xprop", "-id", str(run.window()), "WM_CLASS"], run.display)
+        self.assertEqual(window_class.split("=", 1)[1].split(",")[-1].strip().strip('"'), entry["StartupWMClass"])
         # The options screen makes the window anew to switch to full screen; it keeps the icon.
         screens.open_from_menu(run, menu, "options")
         windowed = run.window()

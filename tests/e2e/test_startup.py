@@ -198,7 +198,7 @@ class WithoutALayout(harness.GameTestCase):
         self.assertEqual(sorted(os.walk(base)), before, "the run made files or folders")
         self.assertEqual(run.mapped_windows(), [])
         self.assertEqual(run.stderr_lines(), [
-            "Error: Found no game data: looked for %s/share/torvane/assets/ (installed), assets/ and config/ in %s "
+            "Error: Found no game data: looked for %s/share/games/torvane/assets/ (installed), assets/ and config/ in %s "
             "(above the working directory), assets/ and config/ in %s (above the program's folder)" % (base, base, base)])
 
     def test_a_copy_in_a_build_tree_uses_that_tree_from_anywhere(self):
