@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <cxxabi.h>
 #include <filesystem>
@@ -136,11 +137,16 @@ bool Debug::init()
     // failed start, not an exception.
     std::error_code error;
     const std::filesystem::path folder(logDirectory);
+    // Nothing is logged yet, so a failure here is told on standard error.
     if (!std::filesystem::is_directory(folder, error))
     {
         std::filesystem::create_directories(folder, error);
         if (error)
+        {
+            std::cerr << "Error: Unable to make the log folder \"" << logDirectory << "\": " << error.message()
+                      << std::endl;
             return false;
+        }
     }
     logDirectory += logFileName;
     // Opened without blocking first: a FIFO put where the log belongs would hang the stream's
@@ -148,7 +154,10 @@ bool Debug::init()
     const int fd = ::open(logDirectory.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     // A FIFO without a reader refuses a non-blocking open for writing.
     if (fd < 0 && errno != ENXIO)
+    {
+        std::cerr << "Error: Unable to open log file \"" << logDirectory << "\": " << std::strerror(errno) << std::endl;
         return false;
+    }
     struct stat status = {};
     const bool regular = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     if (fd >= 0)
@@ -160,7 +169,10 @@ bool Debug::init()
     }
     logFile.open(logDirectory, std::ios::out | std::ios::trunc);
     if (!logFile.is_open())
+    {
+        std::cerr << "Error: Unable to open log file \"" << logDirectory << "\"" << std::endl;
         return false;
+    }
     log<Debug>("Loaded log file", Info);
     return true;
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -155,11 +157,28 @@ TEST_F(DebugInit, TruncatesThePreviousRun)
     EXPECT_EQ(content.find("old run"), std::string::npos);
 }
 
-TEST_F(DebugInit, FailsWhenAPlainFileBlocksTheFolder)
+// Nothing is logged yet when the log cannot be opened: the one line of why goes to stderr.
+TEST_F(DebugInit, FailsWithOneLineOnStandardErrorWhenTheLogCannotBeOpened)
 {
-    std::ofstream(root / "logs") << "not a folder";
-    Debug::logDirectory = (root / "logs").string() + "/";
-    EXPECT_FALSE(Debug::init());
+    std::ofstream(root / "blocked") << "not a folder";
+    std::filesystem::create_directories(root / "taken" / "Release.log");
+    const struct
+    {
+        const char* folder;
+        const char* line;
+    } cases[] = {
+        {"blocked", "Error: Unable to make the log folder \""},
+        {"taken", "Error: Unable to open log file \""},
+    };
+    for (const auto& c : cases)
+    {
+        Debug::logDirectory = (root / c.folder).string() + "/";
+        ::testing::internal::CaptureStderr();
+        EXPECT_FALSE(Debug::init()) << c.folder;
+        const std::string told = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(told.rfind(c.line, 0), 0u) << told;
+        EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    }
 }
 
 // What a reader of the file sees while the game runs: an Info line waits in the buffer, and a
