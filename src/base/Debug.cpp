@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <system_error>
 #include <typeinfo>
+#include <unordered_map>
 
 std::string Debug::logDirectory = "../logs/";
 std::ofstream Debug::logFile;
@@ -74,6 +76,70 @@ void appendRealStamp(std::string& line)
         stampedSecond = seconds;
     }
     line += stamp;
+}
+
+constexpr std::size_t stampLength = 10; // "[hh:mm:ss]"
+constexpr std::size_t maxCountedLines = 4096;
+
+// How often each line (past its stamp) was said within the second of `stamp`, and how often it
+// may be (0: always).
+struct Repeats
+{
+    std::string stamp;
+    std::unordered_map<std::string, std::uint64_t> counts;
+    std::uint64_t limit = Debug::defaultRepeatLimit;
+};
+
+Repeats& repeats()
+{
+    static Repeats instance;
+    return instance;
+}
+
+// One line for each that was said more than the cap allows in the second gone by.
+void summariseRepeats(std::ostream& stream)
+{
+    Repeats& said = repeats();
+    for (auto& [text, count] : said.counts)
+    {
+        if (said.limit != 0 && count > said.limit)
+        {
+            const std::string summary = said.stamp + text + " ... and " + std::to_string(count - said.limit) +
+                                        " more like it\n";
+            stream.write(summary.data(), static_cast<std::streamsize>(summary.size()));
+        }
+        count = 0;
+    }
+    // The lines of a steady game come back every second: their entries stay, so counting them
+    // allocates nothing, unless many different lines have piled up.
+    if (said.counts.size() > maxCountedLines)
+        said.counts.clear();
+}
+
+// Whether the line goes to the stream: true until it has been said the cap's number of times
+// within its second.
+bool countRepeat(const std::string& line, std::ostream& stream)
+{
+    Repeats& said = repeats();
+    if (said.limit == 0)
+        return true;
+    const std::size_t split = std::min(stampLength, line.size());
+    if (line.compare(0, split, said.stamp) != 0)
+    {
+        summariseRepeats(stream);
+        said.stamp.assign(line, 0, split);
+    }
+    // Without the newline: the summary goes on after the text. Kept in place, so that a line
+    // said before allocates nothing.
+    static std::string text;
+    text.assign(line, split, line.size() - split - 1);
+    const auto found = said.counts.find(text);
+    if (found == said.counts.end())
+    {
+        said.counts.emplace(text, 1);
+        return true;
+    }
+    return ++found->second <= said.limit;
 }
 
 void appendLevel(std::string& line, int level)
@@ -180,12 +246,23 @@ bool Debug::init()
 void Debug::close()
 {
     if (logFile.is_open())
+    {
+        summariseRepeats(logFile);
         logFile.close();
+    }
 }
 
 void Debug::setClock(Clock clock) { clockOverride() = std::move(clock); }
 
 void Debug::setOutput(std::ostream* output) { outputOverride() = output; }
+
+void Debug::setRepeatLimit(std::uint64_t perSecond)
+{
+    Repeats& said = repeats();
+    said.counts.clear();
+    said.stamp.clear();
+    said.limit = perSecond;
+}
 
 std::tm Debug::now()
 {
@@ -206,6 +283,8 @@ void Debug::writeLine(const std::string& className, int level, const std::string
     line += '\n';
     std::ostream* output = outputOverride();
     std::ostream& stream = output ? *output : logFile;
+    if (!countRepeat(line, stream))
+        return;
     stream.write(line.data(), static_cast<std::streamsize>(line.size()));
     // A warning or an error may be the last thing the game says before it is killed; the rest
     // waits in the buffer, which a busy frame fills with many lines.

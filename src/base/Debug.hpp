@@ -4,6 +4,7 @@
 // Depends on the standard library only. The clock and the output stream are seams for tests.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -69,6 +70,12 @@ public:
     // a stream that receives the lines instead of the log file (nullptr restores the file).
     static void setClock(Clock clock);
     static void setOutput(std::ostream* output);
+    // The same line said more than this many times within one second is written that many
+    // times and then summarised once, as "... and N more like it"; 0 writes every one. A flood
+    // of one contact between stacked players would otherwise write hundreds of megabytes; a
+    // pair of players touching through a whole second says it 60 times.
+    static void setRepeatLimit(std::uint64_t perSecond);
+    static constexpr std::uint64_t defaultRepeatLimit = 1000;
     static std::tm now();
 
     // The log's name in logDirectory.

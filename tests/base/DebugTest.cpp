@@ -74,6 +74,31 @@ TEST(DebugLog, LogWritesOneLinePerCall)
               (std::vector<std::string>{"[12:00:00][INFO][Game]first", "[12:00:00][ERROR][Game]second"}));
 }
 
+// A flood of one line is cut at a thousand a second and summarised once the second is over;
+// other lines of the same second are written as usual.
+TEST(DebugLog, TheSameLineOverAThousandTimesInASecondIsSummarised)
+{
+    LogCapture capture;
+    Debug::setRepeatLimit(Debug::defaultRepeatLimit);
+    int second = 0;
+    Debug::setClock([&second] { return timeOfDay(12, 0, second); });
+    for (int i = 0; i < 1234; ++i)
+    {
+        Debug::log<Game>("Collision between Player and Player", Info);
+        if (i % 100 == 0)
+            Debug::log<Game>("tick " + std::to_string(i), Info);
+    }
+    second = 1;
+    Debug::log<Game>("next second", Info);
+    const auto lines = capture.lines();
+    ASSERT_EQ(lines.size(), 1000u + 13u + 2u);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[12:00:00][INFO][Game]Collision between Player and Player"),
+              1000);
+    EXPECT_EQ(lines[lines.size() - 2],
+              "[12:00:00][INFO][Game]Collision between Player and Player ... and 234 more like it");
+    EXPECT_EQ(lines.back(), "[12:00:01][INFO][Game]next second");
+}
+
 TEST(DebugLog, PiecesMakeTheSameLineAsOneMessage)
 {
     LogCapture capture;

@@ -1,4 +1,5 @@
-// Collects the log lines written while it lives, with the clock fixed at 12:00:00.
+// Collects the log lines written while it lives, with the clock fixed at 12:00:00 and every
+// repeat written (all of a test's lines fall in that one second).
 #pragma once
 
 #include "base/Debug.hpp"
@@ -14,6 +15,7 @@ public:
     LogCapture()
     {
         Debug::setOutput(&stream);
+        Debug::setRepeatLimit(0);
         Debug::setClock([] {
             std::tm time{};
             time.tm_hour = 12;
@@ -24,6 +26,7 @@ public:
     {
         Debug::setOutput(nullptr);
         Debug::setClock(nullptr);
+        Debug::setRepeatLimit(Debug::defaultRepeatLimit);
     }
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
