@@ -94,11 +94,12 @@ bool SettingsFile::isSpace(char c) const { return std::isspace(c, locale); }
 
 std::pair<std::string, std::string> SettingsFile::parseLine(const std::string& line) const
 {
-    if (line.empty() || line[0] == '#')
-        return {};
     std::size_t position = 0;
     while (position < line.size() && isSpace(line[position]))
         ++position;
+    // A comment may be indented: it is a comment all the same, kept as it stands.
+    if (position == line.size() || line[position] == '#')
+        return {};
     const auto keyStart = position;
     while (position < line.size() && !isSpace(line[position]) && line[position] != '=')
         ++position;

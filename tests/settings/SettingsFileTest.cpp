@@ -31,10 +31,11 @@ TEST(SettingsFileLines, SplitsKeyAndValue)
         {"a=b=c", "a", "b=c"},
         {"fps", "fps", ""},
         {"fps =  ", "fps", ""},
-        // Only the very first character makes a comment.
+        // A comment starts with '#' after any indentation.
         {"# comment", "", ""},
         {"#fps=30", "", ""},
-        {"  # note", "#", "note"},
+        {"  # note", "", ""},
+        {"\t#fps = 30", "", ""},
         {"", "", ""},
         {"   \t", "", ""},
         {"= 5", "", "5"},
@@ -53,7 +54,7 @@ TEST(SettingsFileLines, ReadTextSkipsCommentsAndLetsTheLaterDuplicateWin)
 {
     SettingsFile file;
     file.readText("# c\r\nvolume = 10\r\n\r\n  # note\nvolume=20\n= x\nlast=1");
-    const SettingsFile::Entries expected = {{"#", "note"}, {"last", "1"}, {"volume", "20"}};
+    const SettingsFile::Entries expected = {{"last", "1"}, {"volume", "20"}};
     EXPECT_EQ(file.getEntries(), expected);
 }
 
@@ -96,7 +97,7 @@ TEST(SettingsFileRewrite, KeepsTheFileLinesAndRefreshesTheirValues)
     const std::string commented = "# top\n\nfps=30\n  # note\nfullscreen   FALSE\r\n\t\nwidth==1280\n";
     const RewriteCase cases[] = {
         {"comments, empty lines and tight lines", commented, commented,
-         "# top\n\nfps = 60\n# = note\nfullscreen = TRUE\n\t\nwidth = 1280\n"},
+         "# top\n\nfps = 60\n  # note\nfullscreen = TRUE\n\t\nwidth = 1280\n"},
         {"duplicate keys", "fps=1\nfps=2\n", "fps=1\nfps=2\n", "fps = 60\nfps = 60\n"},
         {"a missing line is not added", "width=5\n", "width=5\n", "width = 5\n"},
         {"a deleted file lists every entry sorted, without comments", "# c\nwidth=5\nplayer1.up=W\nplayers=2\n",
