@@ -75,7 +75,10 @@ class Match(harness.GameTestCase):
         run.hold_key("Escape", until=run.has_exited, description="the game to exit")
         self.assertEqual(run.wait_exit(), 0, run.describe())
         held = [entry for entry in run.tree.log_entries() if entry.message == "Player 1 held key Q"]
-        self.assertEqual(len(held), TAPS, run.describe())
+        # Every tap is heard. On a busy machine a 20 ms hold can stretch across a second frame,
+        # which then hears the key still down: at most once more per tap.
+        self.assertGreaterEqual(len(held), TAPS, run.describe())
+        self.assertLessEqual(len(held), 2 * TAPS, run.describe())
 
     def test_once_every_player_is_hit_the_results_lead_back_to_the_main_menu(self):
         tree = self.make_tree()
