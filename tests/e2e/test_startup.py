@@ -104,14 +104,16 @@ class Startup(harness.GameTestCase):
         self.assertIn(("ERROR", "SettingsManager", "Couldn't load settings file!"), messages)
         self.assertNotIn(("INFO", "Game", "Shutdown"), messages)
 
-    def test_blocked_log_folder_ends_start_up_writing_nothing(self):
+    def test_blocked_log_folder_ends_start_up_with_one_line_writing_nothing(self):
         tree = self.make_tree(settings=tightened(self.make_tree().shipped_settings()), block_logs=True)
         before = tree.snapshot()
         run = self.start_game(tree=tree, wait_window=False)
         self.assertEqual(run.wait_exit(), 1, run.describe())
         self.assertEqual(tree.snapshot(), before, "the run changed files in its tree")
         self.assertEqual(run.mapped_windows(), [])
-        self.assertEqual((run.stdout_text(), run.stderr_text()), ("", ""))
+        # Nothing can be logged yet: the one line of why goes to standard error.
+        self.assertEqual(run.stdout_text(), "")
+        self.assertEqual(run.stderr_lines(), ['Error: Unable to make the log folder "../logs/": File exists'])
 
     def test_log_file_that_is_a_fifo_ends_start_up_with_one_line(self):
         """Opening a FIFO to write waits for a reader that never comes; the game must not wait."""
