@@ -36,7 +36,6 @@ public:
     }
     std::size_t size() const { return count; }
     bool empty() const { return count == 0; }
-    static constexpr std::size_t capacity() { return Capacity; }
 
     const sf::Vector2f* begin() const { return items; }
     const sf::Vector2f* end() const { return items + count; }

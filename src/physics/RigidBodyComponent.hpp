@@ -40,8 +40,6 @@ public:
 
     // Keeps the colliders on the owner however it was moved.
     void update(float deltaTime) override;
-    // The state: all the fields below but the colliders and the constants, in one place.
-    Motion& getMotion() { return motion; }
     // Logs the contact found by the physics step and hands it to the contact reaction.
     void onCollision(RigidBodyComponent& other);
     // At rest on the owner's spawn position, with no force or impulse left.
